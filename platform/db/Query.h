@@ -1,0 +1,107 @@
+#pragma once
+// A query component: a statement kept as a list of lines, named parameters read from its text,
+// and a bidirectional cursor over the rows with typed fields.
+//
+// - The database is named (setDatabaseName); the name is resolved through the engine session
+//   without regard to letter case when the query runs.
+// - Changing the statement closes the query. Parameters are read from the text as :name (not
+//   inside string literals, quoted identifiers or comments); a name used several times is one
+//   parameter and takes one value at every place. Values already set for a name that is still
+//   used are kept.
+// - open() runs a statement that returns rows; execSQL() one that does not. Rows are fetched from
+//   the driver as they are needed, so a large result opens at once; recordCount() and last()
+//   fetch the rest.
+// - Fields are found by name without regard to letter case.
+
+#include "Database.h"
+#include "Field.h"
+#include "Params.h"
+#include "SqlLines.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace zarno::db {
+
+class DriverCursor;
+
+class Query
+{
+public:
+    explicit Query(const QString& databaseName = QString());
+    ~Query();
+
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    QString databaseName() const { return m_databaseName; }
+    void setDatabaseName(const QString& name);
+
+    SqlLines& sql() { return m_sql; }
+    const SqlLines& sql() const { return m_sql; }
+    void setSql(const QStringList& lines) { m_sql.setLines(lines); }
+    QString sqlText() const { return m_sql.text(); }
+
+    Params& params() { return m_params; }
+    Param& paramByName(const QString& name) { return m_params.byName(name); }
+
+    void open();
+    void execSQL();
+    void close();
+    bool isActive() const { return m_active; }
+    std::int64_t rowsAffected() const { return m_rowsAffected; }
+
+    // Fields of the current row.
+    int fieldCount() const { return static_cast<int>(m_fields.size()); }
+    Field& field(int index);
+    Field& fieldByName(const QString& name); // engine error when there is no such field
+    Field* findField(const QString& name);
+    QStringList fieldNames() const;
+
+    // Navigation.
+    void first();
+    void next();
+    void prior();
+    void last();
+    bool eof() const { return m_eof; }
+    bool bof() const { return m_bof; }
+    bool isEmpty() const;
+    int recNo() const { return m_current; } // 0-based index of the current row, -1 when none
+    void moveTo(int row);                   // fetches up to `row` when needed
+    int recordCount();                      // fetches every row
+
+    // Incremental access for models: rows fetched so far and fetching more.
+    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
+    bool allFetched() const { return m_cursor == nullptr; }
+    int fetchMore(int count); // returns how many rows came
+    const Value& value(int row, int column) const { return m_rows[row][column]; }
+    FieldType columnType(int column) const { return m_fields[column].type(); }
+
+private:
+    friend class Field;
+    void statementChanged();
+    Database& resolveDatabase();
+    std::unique_ptr<DriverCursor> run();
+    bool fetchOne();
+    void setCurrent(int row);
+    static const Value& nullValue();
+
+    QString m_databaseName;
+    SqlLines m_sql;
+    Params m_params;
+    Database* m_database = nullptr; // while active
+    std::unique_ptr<DriverCursor> m_cursor;
+    std::vector<std::vector<Value>> m_rows;
+    std::vector<Field> m_fields;
+    int m_current = -1;
+    bool m_active = false;
+    bool m_eof = true;
+    bool m_bof = true;
+    std::int64_t m_rowsAffected = 0;
+};
+
+} // namespace zarno::db
