@@ -1,0 +1,71 @@
+#pragma once
+// The module's data module: its only database component `Database1` (database name "Data_Base",
+// driver "ORACLE", no login prompt), the language dispatcher `siLangDispatcher_Main` and the
+// control localizer `cxLocalizer`. One instance, `DataModule_Library`, lives from the library's
+// start-up to LibExit.
+//
+// - Database1 starts detached with the parameter list below; the host's hand-over (DBSync)
+//   replaces the whole list. While neither attached nor connected, the first query that needs it
+//   makes it log in with its list; Database1AfterConnect then prepares that session (role,
+//   language settings, company from "DEFAULT COMPANY", 1 when absent or not a number). Attaching
+//   to the host's connection runs no preparation.
+// - "SERVER NAME", "USER NAME", "PASSWORD" and the role password come from the module's settings
+//   file (ModuleSettings). A refused settings file does not stop the start-up: its values stay
+//   empty and the preparation fails with the reason when it needs the role password.
+// - The role password is never logged nor shown: an error of the role statement carries the
+//   statement with the password masked.
+// - Creation loads "traducaodevexpress.ini" from the host executable's folder into the localizer
+//   when the file exists; a file that exists but cannot be read makes the creation fail.
+// - Destruction lets an attached host connection go without closing it and closes a connection
+//   Database1 opened itself.
+
+#include "ModuleSettings.h"
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace zarno {
+
+class TDataModule_Library
+{
+public:
+    explicit TDataModule_Library(const QString& settingsPath = ModuleSettings::defaultPath(),
+                                 const QString& hostExecutableDir = hostExecutableFolder());
+    ~TDataModule_Library();
+
+    TDataModule_Library(const TDataModule_Library&) = delete;
+    TDataModule_Library& operator=(const TDataModule_Library&) = delete;
+
+    db::Database& Database1() { return m_database1; }
+
+    void Database1AfterConnect(db::Database& sender);
+    void SetEmpresa(double codigo_empresa);
+
+    // The parameter list Database1 holds at creation, deployment values filled in.
+    static db::ParamList initialParams(const ModuleSettings& settings);
+    // The company code of "DEFAULT COMPANY" in a parameter list; 1 when absent or not a number.
+    static double defaultCompany(const db::ParamList& params);
+    // The folder of the process's main program (not of this library).
+    static QString hostExecutableFolder();
+
+    // Why the settings file was refused, when it was.
+    const std::optional<QString>& settingsProblem() const { return m_settingsProblem; }
+
+private:
+    void DataModuleCreate(const QString& hostExecutableDir);
+    void loadSettings(const QString& settingsPath);
+    QString roleStatement() const;
+    std::string masked(const std::string& text) const;
+
+    ModuleSettings m_settings;
+    std::optional<QString> m_settingsProblem;
+    db::Database m_database1;
+};
+
+// The module-wide reference; null outside the library's start-up..LibExit span.
+extern TDataModule_Library* DataModule_Library;
+
+} // namespace zarno
