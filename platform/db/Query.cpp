@@ -1,0 +1,231 @@
+#include "Query.h"
+
+#include "DatabaseError.h"
+#include "Driver.h"
+
+namespace zarno::db {
+
+Query::Query(const QString& databaseName)
+    : m_databaseName(databaseName), m_sql([this] { statementChanged(); })
+{
+}
+
+Query::~Query()
+{
+    close();
+}
+
+const Value& Query::nullValue()
+{
+    static const Value null;
+    return null;
+}
+
+void Query::setDatabaseName(const QString& name)
+{
+    close();
+    m_databaseName = name;
+}
+
+void Query::statementChanged()
+{
+    close();
+    m_params.rebuild(Params::parseNames(m_sql.text()));
+}
+
+Database& Query::resolveDatabase()
+{
+    return EngineSession::instance().database(m_databaseName);
+}
+
+std::unique_ptr<DriverCursor> Query::run()
+{
+    const std::string text = m_sql.text().toStdString();
+    BoundParams bound;
+    bound.reserve(m_params.count());
+    for (int i = 0; i < m_params.count(); ++i) {
+        const Param& p = m_params.at(i);
+        if (!p.isBound())
+            throw DatabaseError(DatabaseError::Category::Engine,
+                                "No value for parameter '" + p.name().toStdString() + "'", text);
+        bound.emplace_back(p.name(), p.value());
+    }
+    Database& database = resolveDatabase();
+    DriverConnection& connection = database.connection();
+    std::unique_ptr<DriverCursor> cursor = connection.execute(text, bound);
+    m_database = &database;
+    return cursor;
+}
+
+void Query::open()
+{
+    if (m_active)
+        return;
+    std::unique_ptr<DriverCursor> cursor = run();
+    if (cursor->columns().empty())
+        throw DatabaseError(DatabaseError::Category::Engine, "The statement returned no result set",
+                            m_sql.text().toStdString());
+    m_cursor = std::move(cursor);
+    m_fields.clear();
+    const auto& columns = m_cursor->columns();
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        m_fields.emplace_back(this, i, columns[i].name, columns[i].type);
+    m_rows.clear();
+    m_active = true;
+    m_database->addDataset(this);
+    m_rowsAffected = 0;
+    fetchOne();
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_current = m_rows.empty() ? -1 : 0;
+}
+
+void Query::execSQL()
+{
+    close();
+    std::unique_ptr<DriverCursor> cursor = run();
+    std::vector<Value> row;
+    while (cursor->fetch(row)) {
+    }
+    m_rowsAffected = cursor->rowsAffected();
+}
+
+void Query::close()
+{
+    if (!m_active && !m_cursor)
+        return;
+    m_cursor.reset();
+    m_rows.clear();
+    m_fields.clear();
+    m_current = -1;
+    m_active = false;
+    m_eof = true;
+    m_bof = true;
+    if (m_database)
+        m_database->removeDataset(this);
+    m_database = nullptr;
+}
+
+bool Query::fetchOne()
+{
+    if (!m_cursor)
+        return false;
+    std::vector<Value> row;
+    if (!m_cursor->fetch(row)) {
+        m_cursor.reset(); // done: let the statement go
+        return false;
+    }
+    m_rows.push_back(std::move(row));
+    return true;
+}
+
+int Query::fetchMore(int count)
+{
+    int got = 0;
+    while (got < count && fetchOne())
+        ++got;
+    return got;
+}
+
+Field& Query::field(int index)
+{
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError(DatabaseError::Category::Engine, "Field index out of range");
+    return m_fields[index];
+}
+
+Field* Query::findField(const QString& name)
+{
+    for (Field& f : m_fields)
+        if (f.name().compare(name, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+Field& Query::fieldByName(const QString& name)
+{
+    if (Field* f = findField(name))
+        return *f;
+    throw DatabaseError(DatabaseError::Category::Engine, "Field '" + name.toStdString() + "' not found",
+                        m_sql.text().toStdString());
+}
+
+QStringList Query::fieldNames() const
+{
+    QStringList names;
+    for (const Field& f : m_fields)
+        names << f.name();
+    return names;
+}
+
+void Query::setCurrent(int row)
+{
+    m_current = row;
+}
+
+void Query::first()
+{
+    m_bof = true;
+    m_eof = m_rows.empty();
+    m_current = m_rows.empty() ? -1 : 0;
+}
+
+void Query::next()
+{
+    if (!m_active || m_current < 0) {
+        m_eof = true;
+        return;
+    }
+    if (m_current + 1 < fetchedCount() || fetchOne()) {
+        ++m_current;
+        m_bof = false;
+        m_eof = false;
+    } else {
+        m_eof = true; // stays on the last row
+    }
+}
+
+void Query::prior()
+{
+    if (m_current > 0) {
+        --m_current;
+        m_eof = false;
+        m_bof = false;
+    } else {
+        m_bof = true;
+    }
+}
+
+void Query::last()
+{
+    while (fetchOne()) {
+    }
+    m_current = fetchedCount() - 1;
+    m_eof = true;
+    m_bof = m_rows.empty();
+}
+
+bool Query::isEmpty() const
+{
+    return m_rows.empty();
+}
+
+void Query::moveTo(int row)
+{
+    while (row >= fetchedCount() && fetchOne()) {
+    }
+    if (row < 0 || row >= fetchedCount())
+        throw DatabaseError(DatabaseError::Category::Engine, "Row out of range");
+    m_current = row;
+    m_bof = row == 0;
+    m_eof = false;
+}
+
+int Query::recordCount()
+{
+    while (fetchOne()) {
+    }
+    return fetchedCount();
+}
+
+} // namespace zarno::db

@@ -1,0 +1,45 @@
+#include "SqliteDriver.h"
+
+#include "../EngineSession.h"
+#include "SqliteConnection.h"
+
+#include <mutex>
+
+namespace zarno::db {
+
+namespace {
+std::shared_ptr<ServerObjects>& serverObjectsSlot()
+{
+    static std::shared_ptr<ServerObjects> objects;
+    return objects;
+}
+} // namespace
+
+SqliteDriver::SqliteDriver(QString name, std::shared_ptr<const SqlDialect> dialect)
+    : m_name(std::move(name)), m_dialect(std::move(dialect))
+{
+}
+
+std::shared_ptr<DriverConnection> SqliteDriver::connect(const ParamList& params)
+{
+    return std::make_shared<SqliteConnection>(m_dialect, params);
+}
+
+void SqliteDriver::setServerObjects(std::shared_ptr<ServerObjects> objects)
+{
+    serverObjectsSlot() = std::move(objects);
+}
+
+std::shared_ptr<ServerObjects> SqliteDriver::serverObjects()
+{
+    return serverObjectsSlot();
+}
+
+void SqliteDriver::registerDrivers(std::shared_ptr<const SqlDialect> oracleDialect)
+{
+    EngineSession& session = EngineSession::instance();
+    session.registerDriver(std::make_shared<SqliteDriver>("SQLITE", nullptr));
+    session.registerDriver(std::make_shared<SqliteDriver>("ORACLE", std::move(oracleDialect)));
+}
+
+} // namespace zarno::db
