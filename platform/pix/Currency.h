@@ -1,0 +1,36 @@
+#pragma once
+// A money value with four decimal places, the way amounts travel to the PSP: a double is rounded to
+// the nearest ten-thousandth (ties to even, as the floating-point unit rounds). The PIX API writes
+// money with two decimals and a full stop ("1500.00"); apiText() rounds the four-decimal value to
+// two, halves away from zero.
+
+#include <QString>
+
+#include <cstdint>
+
+namespace zarno::pix {
+
+class Currency
+{
+public:
+    Currency() = default;
+
+    static Currency fromDouble(double value);
+    // Reads the API's decimal text ("37.00", "-1.5"); an unreadable text gives zero.
+    static Currency fromApiText(const QString& text);
+
+    std::int64_t tenThousandths() const { return m_tenThousandths; }
+    double toDouble() const { return static_cast<double>(m_tenThousandths) / 10000.0; }
+    bool isZero() const { return m_tenThousandths == 0; }
+    QString apiText() const;
+
+    bool operator==(const Currency& other) const { return m_tenThousandths == other.m_tenThousandths; }
+    bool operator!=(const Currency& other) const { return !(*this == other); }
+
+private:
+    explicit Currency(std::int64_t tenThousandths) : m_tenThousandths(tenThousandths) {}
+
+    std::int64_t m_tenThousandths = 0;
+};
+
+} // namespace zarno::pix
