@@ -65,6 +65,26 @@ void Query::open()
     if (cursor->columns().empty())
         throw DatabaseError(DatabaseError::Category::Engine, "The statement returned no result set",
                             m_sql.text().toStdString());
+    activate(std::move(cursor));
+}
+
+bool Query::openOrExecute()
+{
+    close();
+    std::unique_ptr<DriverCursor> cursor = run();
+    if (!cursor->columns().empty()) {
+        activate(std::move(cursor));
+        return true;
+    }
+    std::vector<Value> row;
+    while (cursor->fetch(row)) {
+    }
+    m_rowsAffected = cursor->rowsAffected();
+    return false;
+}
+
+void Query::activate(std::unique_ptr<DriverCursor> cursor)
+{
     m_cursor = std::move(cursor);
     m_fields.clear();
     const auto& columns = m_cursor->columns();

@@ -51,6 +51,9 @@ public:
 
     void open();
     void execSQL();
+    // Runs the statement once: with result columns the query is open on its rows (true);
+    // otherwise the statement has run and rowsAffected() tells how many rows it changed (false).
+    bool openOrExecute();
     void close();
     bool isActive() const { return m_active; }
     std::int64_t rowsAffected() const { return m_rowsAffected; }
@@ -86,6 +89,7 @@ private:
     void statementChanged();
     Database& resolveDatabase();
     std::unique_ptr<DriverCursor> run();
+    void activate(std::unique_ptr<DriverCursor> cursor);
     bool fetchOne();
     void setCurrent(int row);
     static const Value& nullValue();

@@ -65,16 +65,20 @@ SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection, sqlite3
 {
     const int count = stmt ? sqlite3_column_count(stmt) : 0;
     m_columns.resize(count);
-    for (int i = 0; i < count; ++i)
-        m_columns[i].name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-    m_hasPendingRow = step();
     for (int i = 0; i < count; ++i) {
+        m_columns[i].name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         FieldType type = i < static_cast<int>(hints.size()) ? hints[i].type : FieldType::Unknown;
         if (type == FieldType::Unknown)
             type = typeFromDeclaration(sqlite3_column_decltype(stmt, i));
-        if (type == FieldType::Unknown)
-            type = m_hasPendingRow ? typeFromStorage(sqlite3_column_type(stmt, i), oracleTypes) : FieldType::Text;
         m_columns[i].type = type;
+    }
+    m_hasPendingRow = step(); // may finish the statement: read nothing from `stmt` below
+    for (auto& column : m_columns) {
+        if (column.type != FieldType::Unknown)
+            continue;
+        const int index = static_cast<int>(&column - m_columns.data());
+        column.type = m_hasPendingRow ? typeFromStorage(sqlite3_column_type(m_stmt, index), oracleTypes)
+                                      : FieldType::Text;
     }
     if (!m_hasPendingRow && count == 0)
         finish();
