@@ -125,6 +125,16 @@ double TDataModule_Library::defaultCompany(const db::ParamList& params)
     return ok ? company : 1.0;
 }
 
+int TDataModule_Library::activeLanguage() const
+{
+    return m_activeLanguage;
+}
+
+void TDataModule_Library::setActiveLanguage(int language)
+{
+    m_activeLanguage = language;
+}
+
 QString TDataModule_Library::hostExecutableFolder()
 {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();

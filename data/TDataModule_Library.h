@@ -41,6 +41,10 @@ public:
 
     db::Database& Database1() { return m_database1; }
 
+    // The active language of siLangDispatcher_Main: 1 Portuguese, 2 Spanish, 3 English.
+    int activeLanguage() const;
+    void setActiveLanguage(int language);
+
     void Database1AfterConnect(db::Database& sender);
     void SetEmpresa(double codigo_empresa);
 
@@ -63,6 +67,7 @@ private:
     ModuleSettings m_settings;
     std::optional<QString> m_settingsProblem;
     db::Database m_database1;
+    int m_activeLanguage = 1;
 };
 
 // The module-wide reference; null outside the library's start-up..LibExit span.

@@ -4,6 +4,7 @@
 
 #include "platform/db/QueryTableModel.h"
 #include "platform/db/Value.h"
+#include "platform/ui/DateFormat.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -46,7 +47,7 @@ public:
 
 QString dateText(double dayCount)
 {
-    return db::fromDayCount(dayCount).date().toString(QStringLiteral("dd/MM/yyyy"));
+    return ui::DateFormat::toText(db::fromDayCount(dayCount).date());
 }
 
 QFont toolbarFont()

@@ -1,0 +1,222 @@
+#include "ExpedicaoLibrary.h"
+
+#include "IdleSubsystems.h"
+#include "TF_RExpedicaoPlaceholder.h"
+
+#include "data/TDataModule_Library.h"
+#include "data/U_ZARNO.h"
+#include "errors/TF_Erro.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Value.h"
+#include "platform/ui/ErrorGuard.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/ModuleApplication.h"
+
+#include <QApplication>
+#include <QDateTime>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zarno {
+
+placeholder::TF_RExpedicao* F_RExpedicao = nullptr;
+
+namespace {
+
+std::unique_ptr<ExpedicaoLibrary>& theInstance()
+{
+    static std::unique_ptr<ExpedicaoLibrary> instance;
+    return instance;
+}
+
+std::optional<QString>& theStartUpFailure()
+{
+    static std::optional<QString> failure;
+    return failure;
+}
+
+const QString kDatabaseName = QStringLiteral("Data_Base");
+const QString kHandOverPrefix = QStringLiteral("*BDE*");
+constexpr long long kClockToleranceSeconds = 3 * 60 * 60;
+
+long long wholeSeconds(double days)
+{
+    return std::llround(days * 86400.0);
+}
+
+double localClock()
+{
+    // The server keeps whole seconds; the local clock is read at the same resolution.
+    QDateTime now = QDateTime::currentDateTime();
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    return db::toDayCount(now);
+}
+
+template <class T>
+void destroyInOrder(std::unique_ptr<T>& owner, T*& reference)
+{
+    std::unique_ptr<T> object = std::move(owner);
+    reference = nullptr;
+    object.reset();
+}
+
+} // namespace
+
+ExpedicaoLibrary* ExpedicaoLibrary::instance()
+{
+    return theInstance().get();
+}
+
+const std::optional<QString>& ExpedicaoLibrary::startUpFailure()
+{
+    return theStartUpFailure();
+}
+
+void ExpedicaoLibrary::recordStartUpFailure(const QString& reason)
+{
+    theStartUpFailure() = reason;
+}
+
+void ExpedicaoLibrary::startUp()
+{
+    if (theInstance())
+        return;
+    theStartUpFailure().reset();
+    registerIdleSubsystems();
+    std::unique_ptr<ExpedicaoLibrary> library(new ExpedicaoLibrary());
+    library->createSharedObjects();
+    theInstance() = std::move(library);
+}
+
+void ExpedicaoLibrary::release()
+{
+    theInstance().reset();
+}
+
+ExpedicaoLibrary::ExpedicaoLibrary() = default;
+
+void ExpedicaoLibrary::createSharedObjects()
+{
+    m_application = std::make_unique<ui::ModuleApplication>();
+    m_fErro = std::make_unique<TF_Erro>();
+    F_Erro = m_fErro.get();
+    m_dataModule = std::make_unique<TDataModule_Library>();
+    DataModule_Library = m_dataModule.get();
+    // Step 4, the short date format "dd/mm/yyyy", is fixed in ui::DateFormat for the whole module.
+}
+
+ExpedicaoLibrary::~ExpedicaoLibrary()
+{
+    if (!QCoreApplication::instance()) {
+        // The host deleted its application object before us (at process exit): widgets can no
+        // longer be destroyed safely, so they are left to the end of the process.
+        (void)m_fErro.release();
+        for (auto& window : m_keptWindows)
+            (void)window.release();
+    }
+    ui::ErrorGuard::resetHandler();
+    destroyInOrder(m_fErro, F_Erro);
+    destroyInOrder(m_dataModule, DataModule_Library);
+    F_RExpedicao = nullptr;
+    m_keptWindows.clear();
+    m_application.reset();
+}
+
+void ExpedicaoLibrary::installErrorHandler()
+{
+    ui::ErrorGuard::setHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, QString::fromStdString(error.what()));
+        else
+            ui::ErrorGuard::showDefaultErrorBox(error);
+    });
+}
+
+void ExpedicaoLibrary::dbSync(db::DbHandle handle)
+{
+    installErrorHandler();
+    db::Database& database = m_dataModule->Database1();
+    database.closeDatasets();
+    database.close();
+    database.attach(handle);
+    const QString parameters = LeParametrosSessao();
+    database.detach();
+    db::ParamList params;
+    params.setText(parameters);
+    database.setParams(params);
+    database.attach(handle);
+    m_dataModule->setActiveLanguage(languageOf(database.params()));
+}
+
+QString ExpedicaoLibrary::LeParametrosSessao()
+{
+    db::Query query(kDatabaseName);
+    query.sql().setLines(
+        {QStringLiteral("select * from zarno.zarno_session where name like '*BDE*%' order by n_value")});
+    query.open();
+    QString lines;
+    for (query.first(); !query.eof(); query.next()) {
+        QString name = query.fieldByName(QStringLiteral("name")).asString();
+        name.replace(kHandOverPrefix, QString());
+        lines += name + QLatin1Char('=') + query.fieldByName(QStringLiteral("c_value")).asString() +
+                 QStringLiteral("\r\n");
+    }
+    query.sql().setLines({QStringLiteral("delete zarno.zarno_session where name like '*BDE*%'")});
+    query.execSQL();
+    return lines;
+}
+
+int ExpedicaoLibrary::languageOf(const db::ParamList& params)
+{
+    bool ok = false;
+    const int language = params.value(QStringLiteral("LANGUAGE")).trimmed().toInt(&ok);
+    return ok ? language : 1;
+}
+
+bool ExpedicaoLibrary::serverClockWithinTolerance(double serverDays, double localDays)
+{
+    const long long server = wholeSeconds(serverDays);
+    const long long local = wholeSeconds(localDays);
+    return !(server - kClockToleranceSeconds > local || server + kClockToleranceSeconds < local);
+}
+
+const QString& ExpedicaoLibrary::clockWarning()
+{
+    static const QString text = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+    return text;
+}
+
+void ExpedicaoLibrary::openShippingReport(bool modal)
+{
+    auto window = std::make_unique<placeholder::TF_RExpedicao>();
+    F_RExpedicao = window.get();
+    if (!modal) {
+        window->show();
+        m_keptWindows.push_back(std::move(window));
+        return;
+    }
+    showModal(std::move(window));
+}
+
+void ExpedicaoLibrary::showModal(std::unique_ptr<placeholder::TF_RExpedicao> window)
+{
+    placeholder::TF_RExpedicao* shown = window.get();
+    // An error here leaves the window alive, kept by the module until release.
+    m_keptWindows.push_back(std::move(window));
+    const double server = DataHoraServidor();
+    const double local = localClock();
+    if (serverClockWithinTolerance(server, local))
+        shown->exec();
+    else
+        ui::MessageBox::dialog(nullptr, clockWarning(), ui::MessageBox::Kind::Warning, {ui::MessageBox::Button::Ok});
+    const auto kept = std::find_if(m_keptWindows.begin(), m_keptWindows.end(),
+                                   [shown](const auto& window) { return window.get() == shown; });
+    m_keptWindows.erase(kept);
+    if (F_RExpedicao == shown)
+        F_RExpedicao = nullptr;
+}
+
+} // namespace zarno
