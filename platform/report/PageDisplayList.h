@@ -1,0 +1,68 @@
+#pragma once
+// One finished page as a compact list of things to draw, in millimetres from the paper's
+// top-left corner: text runs (with their font index into the document), page numbers whose
+// text is known only when drawn, lines and images. serialize()/deserialize() give the byte
+// form kept in the document's spool.
+
+#include <QByteArray>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace zarno::report {
+
+struct DisplayText
+{
+    enum Kind : std::uint8_t { Plain, PageNumber, PageCount, PageNoDesc };
+    enum Flag : std::uint8_t { Clip = 1, AlignRight = 2, AlignCenter = 4 };
+    float x, y, width, height; // the control's box
+    float textX;               // where the text starts (plain text; aligned at draw time otherwise)
+    std::uint32_t textOffset;
+    std::uint32_t textLength;
+    std::uint16_t font;
+    std::uint8_t kind;
+    std::uint8_t flags;
+};
+
+struct DisplayLine
+{
+    float x1, y1, x2, y2, weight; // weight in millimetres
+};
+
+struct DisplayImage
+{
+    QRectF target;
+    QRectF clip;
+    int image;
+};
+
+class PageDisplayList
+{
+public:
+    void addText(const DisplayText& item, const QString& text);
+    void addLine(const DisplayLine& line) { m_lines.push_back(line); }
+    void addImage(const DisplayImage& image) { m_images.push_back(image); }
+    // Moves every element down (and right) by the given offsets.
+    void append(const PageDisplayList& other, double dx, double dy);
+
+    const std::vector<DisplayText>& texts() const { return m_texts; }
+    const std::vector<DisplayLine>& lines() const { return m_lines; }
+    const std::vector<DisplayImage>& images() const { return m_images; }
+    QString text(const DisplayText& item) const;
+    const QString& textBuffer() const { return m_buffer; }
+    bool isEmpty() const { return m_texts.empty() && m_lines.empty() && m_images.empty(); }
+    void clear();
+
+    QByteArray serialize() const;
+    static PageDisplayList deserialize(const QByteArray& bytes);
+
+private:
+    std::vector<DisplayText> m_texts;
+    std::vector<DisplayLine> m_lines;
+    std::vector<DisplayImage> m_images;
+    QString m_buffer;
+};
+
+} // namespace zarno::report

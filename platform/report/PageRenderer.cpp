@@ -1,0 +1,104 @@
+#include "PageRenderer.h"
+
+#include "ReportDocument.h"
+#include "Units.h"
+
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <vector>
+
+namespace zarno::report {
+
+void PageRenderer::paint(QPainter& painter, int pageIndex, double pixelsPerMm, QPointF origin) const
+{
+    const auto page = m_document.page(pageIndex);
+    paint(painter, *page, pageIndex, pixelsPerMm, origin);
+}
+
+void PageRenderer::paint(QPainter& painter, const PageDisplayList& page, int pageIndex, double pixelsPerMm,
+                         QPointF origin) const
+{
+    const double k = pixelsPerMm;
+    auto px = [&](double mmX, double mmY) { return QPointF(origin.x() + mmX * k, origin.y() + mmY * k); };
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+
+    // Fonts are sized so that a point on paper stays a point at this scale, whatever the
+    // device's own resolution.
+    const QPaintDevice* device = painter.device();
+    const double deviceDpi = device ? device->logicalDpiY() : 96.0;
+    const double fontScale = k * kMmPerInch / deviceDpi;
+    struct DeviceFont
+    {
+        QFont font;
+        double ascent = 0;
+        bool ready = false;
+    };
+    std::vector<DeviceFont> fonts(static_cast<size_t>(m_document.fontCount()));
+    auto deviceFont = [&](int index) -> DeviceFont& {
+        DeviceFont& f = fonts[static_cast<size_t>(index)];
+        if (!f.ready) {
+            f.font = m_document.font(index);
+            f.font.setPointSizeF(f.font.pointSizeF() * fontScale);
+            f.ascent = QFontMetricsF(f.font, device).ascent();
+            f.ready = true;
+        }
+        return f;
+    };
+
+    for (const DisplayImage& image : page.images()) {
+        painter.save();
+        painter.setClipRect(QRectF(px(image.clip.x(), image.clip.y()), image.clip.size() * k));
+        painter.drawImage(QRectF(px(image.target.x(), image.target.y()), image.target.size() * k),
+                          m_document.image(image.image));
+        painter.restore();
+    }
+
+    QPen pen(Qt::black);
+    pen.setCapStyle(Qt::FlatCap);
+    for (const DisplayLine& line : page.lines()) {
+        pen.setWidthF(std::max(line.weight * k, 0.5));
+        painter.setPen(pen);
+        painter.drawLine(px(line.x1, line.y1), px(line.x2, line.y2));
+    }
+
+    painter.setPen(Qt::black);
+    int currentFont = -1;
+    const QString& buffer = page.textBuffer();
+    for (const DisplayText& item : page.texts()) {
+        DeviceFont& font = deviceFont(item.font);
+        if (currentFont != item.font) {
+            painter.setFont(font.font);
+            currentFont = item.font;
+        }
+        QString text;
+        double textX = item.textX;
+        if (item.kind == DisplayText::Plain) {
+            text = QString::fromRawData(buffer.constData() + item.textOffset, item.textLength);
+        } else {
+            text = m_document.pageNumberText(item.kind, pageIndex);
+            const double width = QFontMetricsF(font.font, device).horizontalAdvance(text) / k;
+            if (item.flags & DisplayText::AlignRight)
+                textX = item.x + item.width - width;
+            else if (item.flags & DisplayText::AlignCenter)
+                textX = item.x + (item.width - width) / 2;
+        }
+        const QPointF at = px(textX, item.y) + QPointF(0, font.ascent);
+        if (item.flags & DisplayText::Clip) {
+            painter.save();
+            painter.setClipRect(QRectF(px(item.x, item.y), QSizeF(item.width * k, item.height * k)));
+            painter.drawText(at, text);
+            painter.restore();
+        } else {
+            painter.drawText(at, text);
+        }
+    }
+    painter.restore();
+}
+
+} // namespace zarno::report

@@ -1,0 +1,681 @@
+#include "Paginator.h"
+
+#include "DisplayFormat.h"
+#include "Report.h"
+#include "ReportDocument.h"
+#include "Units.h"
+
+#include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+namespace zarno::report {
+namespace {
+
+// Text is measured on a 1200 dpi reference surface, the resolution the PDF device writes at,
+// so the layout does not depend on the screen the preview happens to run on.
+constexpr double kReferenceDpi = 1200.0;
+constexpr double kMmPerPixel = kMmPerInch / kReferenceDpi;
+
+struct FontInfo
+{
+    int index = 0;
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+    double lineHeight = 0; // mm
+};
+
+struct Task
+{
+    enum Type { Title, GroupHeader, Detail, GroupFooter, Summary };
+    Type type;
+    int group;
+    int row;
+};
+
+struct BandImage
+{
+    PageDisplayList items;
+    double height = 0;
+    double xOffset = 0;
+    const ReportControl* subReport = nullptr; // printed right after this image
+    double subReportTop = 0;
+};
+
+struct Placed
+{
+    double designTop;
+    double designBottom;
+    double top;
+    double bottom;
+    bool visible;
+};
+
+// The band sequence of one layout: title, group headers, details, group footers, summary,
+// with the running sums. Rows are read by index, so a footer reads the last row of its group.
+class BandSource
+{
+public:
+    BandSource(Report& report, double xOffset) : m_report(report), m_xOffset(xOffset)
+    {
+        collectSums();
+    }
+
+    Report& report() { return m_report; }
+    double xOffset() const { return m_xOffset; }
+    int currentRow() const { return m_lastRow; }
+
+    bool pull(Task& task)
+    {
+        while (m_tasks.empty()) {
+            if (m_state == State::Done)
+                return false;
+            refill();
+        }
+        task = m_tasks.front();
+        m_tasks.pop_front();
+        if (task.row >= 0)
+            m_lastRow = task.row;
+        return true;
+    }
+
+    ReportBand& bandOf(const Task& task)
+    {
+        switch (task.type) {
+        case Task::Title:
+            return m_report.title();
+        case Task::GroupHeader:
+            return m_report.groups()[task.group]->header();
+        case Task::GroupFooter:
+            return m_report.groups()[task.group]->footer();
+        case Task::Summary:
+            return m_report.summary();
+        case Task::Detail:
+            break;
+        }
+        return m_report.detail();
+    }
+
+    void accumulate(int row)
+    {
+        ReportPipeline* pipeline = m_report.pipeline();
+        if (!pipeline || row < 0)
+            return;
+        for (Sum& sum : m_sums) {
+            const int column = columnOf(sum.control);
+            if (column >= 0)
+                sum.total += pipeline->value(row, column).toDouble();
+        }
+    }
+
+    void resetSums(int group)
+    {
+        const QString& name = m_report.groups()[group]->name();
+        for (Sum& sum : m_sums)
+            if (!sum.control->resetGroup().isEmpty() &&
+                sum.control->resetGroup().compare(name, Qt::CaseInsensitive) == 0)
+                sum.total = 0;
+    }
+
+    double total(const ReportControl* control) const
+    {
+        for (const Sum& sum : m_sums)
+            if (sum.control == control)
+                return sum.total;
+        return 0;
+    }
+
+    int columnOf(const ReportControl* control)
+    {
+        ReportPipeline* pipeline = m_report.pipeline();
+        if (!pipeline)
+            return -1;
+        auto& cached = m_columns[control];
+        if (!cached.resolved || cached.field != control->dataField()) {
+            cached.field = control->dataField();
+            cached.column = cached.field.isEmpty() ? -1 : pipeline->columnIndex(cached.field);
+            cached.resolved = true;
+        }
+        return cached.column;
+    }
+
+    QVariant valueOf(const ReportControl* control, int row)
+    {
+        const int column = columnOf(control);
+        if (column < 0 || row < 0)
+            return QVariant();
+        return m_report.pipeline()->value(row, column);
+    }
+
+private:
+    enum class State { Begin, Rows, Done };
+
+    struct Sum
+    {
+        const ReportControl* control;
+        double total;
+    };
+
+    struct Column
+    {
+        QString field;
+        int column = -1;
+        bool resolved = false;
+    };
+
+    void collectSums(const ReportControl& control)
+    {
+        if (control.kind() == ControlKind::Sum)
+            m_sums.push_back({&control, 0.0});
+        for (const auto& child : control.children())
+            collectSums(*child);
+    }
+
+    void collectSums(const ReportBand& band)
+    {
+        for (const auto& control : band.controls())
+            collectSums(*control);
+    }
+
+    void collectSums()
+    {
+        collectSums(m_report.title());
+        collectSums(m_report.pageHeader());
+        collectSums(m_report.detail());
+        collectSums(m_report.pageFooter());
+        collectSums(m_report.summary());
+        for (const auto& group : m_report.groups()) {
+            collectSums(group->header());
+            collectSums(group->footer());
+        }
+    }
+
+    QVariant keyOf(int group, int row)
+    {
+        ReportPipeline* pipeline = m_report.pipeline();
+        const QString& field = m_report.groups()[group]->breakField();
+        auto& cached = m_breakColumns[group];
+        if (!cached.resolved || cached.field != field) {
+            cached.field = field;
+            cached.column = pipeline->columnIndex(field);
+            cached.resolved = true;
+        }
+        return cached.column < 0 ? QVariant() : pipeline->value(row, cached.column);
+    }
+
+    void refill()
+    {
+        const int groups = static_cast<int>(m_report.groups().size());
+        ReportPipeline* pipeline = m_report.pipeline();
+        if (m_state == State::Begin) {
+            m_tasks.push_back({Task::Title, -1, -1});
+            m_state = State::Rows;
+            m_breakColumns.assign(groups, Column());
+            if (!pipeline) {
+                m_tasks.push_back({Task::Detail, -1, -1});
+                m_tasks.push_back({Task::Summary, -1, -1});
+                m_state = State::Done;
+            }
+            return;
+        }
+        const int row = m_nextRow;
+        if (!pipeline->rowExists(row)) {
+            if (row > 0)
+                for (int g = groups - 1; g >= 0; --g)
+                    m_tasks.push_back({Task::GroupFooter, g, row - 1});
+            m_tasks.push_back({Task::Summary, -1, row > 0 ? row - 1 : -1});
+            m_state = State::Done;
+            return;
+        }
+        int breakLevel = row == 0 ? 0 : groups;
+        std::vector<QVariant> keys(groups);
+        for (int g = 0; g < groups; ++g) {
+            keys[g] = keyOf(g, row);
+            if (row > 0 && breakLevel == groups && keys[g] != m_keys[g])
+                breakLevel = g;
+        }
+        if (row > 0)
+            for (int g = groups - 1; g >= breakLevel; --g)
+                m_tasks.push_back({Task::GroupFooter, g, row - 1});
+        for (int g = breakLevel; g < groups; ++g)
+            m_tasks.push_back({Task::GroupHeader, g, row});
+        m_tasks.push_back({Task::Detail, -1, row});
+        m_keys = std::move(keys);
+        ++m_nextRow;
+    }
+
+    Report& m_report;
+    double m_xOffset;
+    State m_state = State::Begin;
+    std::deque<Task> m_tasks;
+    int m_nextRow = 0;
+    int m_lastRow = -1;
+    std::vector<QVariant> m_keys;
+    std::vector<Column> m_breakColumns;
+    std::vector<Sum> m_sums;
+    std::unordered_map<const ReportControl*, Column> m_columns;
+};
+
+} // namespace
+
+class Paginator::Impl
+{
+public:
+    Impl(Report& report, ReportDocument& document) : m_report(report), m_document(document)
+    {
+        m_reference = QImage(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = qRound(kReferenceDpi / 0.0254);
+        m_reference.setDotsPerMeterX(dotsPerMeter);
+        m_reference.setDotsPerMeterY(dotsPerMeter);
+        m_sources.push_back(std::make_unique<BandSource>(report, 0.0));
+    }
+
+    bool isFinished() const { return m_finished; }
+
+    bool nextPage()
+    {
+        if (m_finished)
+            return false;
+        const PageSetup& setup = m_report.pageSetup();
+        const QMarginsF margins = setup.margins();
+        const double pageHeight = setup.pageSize().height();
+        m_page.clear();
+
+        double y = margins.top();
+        if (auto header = layoutFixedBand(m_report.pageHeader())) {
+            m_page.append(header->items, margins.left(), y);
+            y += header->height;
+        }
+        ReportBand& footerBand = m_report.pageFooter();
+        const double footerHeight = footerBand.isVisible() && !footerBand.isEmpty() ? footerBand.height() : 0;
+        const double bottom = pageHeight - margins.bottom() - footerHeight;
+
+        bool hasBody = false;
+        for (;;) {
+            if (!m_pending) {
+                m_pending = nextImage();
+                if (!m_pending)
+                    break;
+            }
+            if (hasBody && y + m_pending->height > bottom + 1e-6)
+                break;
+            m_page.append(m_pending->items, margins.left() + m_pending->xOffset, y);
+            y += m_pending->height;
+            hasBody = true;
+            if (m_pending->subReport)
+                startSubReport(*m_pending->subReport, m_pending->xOffset);
+            m_pending.reset();
+        }
+
+        if (auto footer = layoutFixedBand(footerBand))
+            m_page.append(footer->items, margins.left(), pageHeight - margins.bottom() - footerHeight);
+        const bool last = !m_pending && m_sources.empty();
+        if (last) {
+            m_finished = true;
+            m_document.setComplete(true);
+        }
+        m_document.addPage(m_page);
+        return true;
+    }
+
+private:
+    std::unique_ptr<BandImage> layoutFixedBand(ReportBand& band)
+    {
+        BandSource* main = m_mainDone ? nullptr : m_sources.empty() ? nullptr : m_sources.front().get();
+        const int row = main ? main->currentRow() : m_lastMainRow;
+        if (band.beforePrint())
+            band.beforePrint()();
+        if (!band.isVisible() || band.isEmpty())
+            return nullptr;
+        auto image = std::make_unique<BandImage>();
+        BandSource* source = main ? main : m_finishedMain.get();
+        layoutBand(band, source, row, *image);
+        return image;
+    }
+
+    std::unique_ptr<BandImage> nextImage()
+    {
+        while (!m_sources.empty()) {
+            BandSource& source = *m_sources.back();
+            Task task;
+            if (!source.pull(task)) {
+                if (m_sources.size() == 1) {
+                    m_lastMainRow = source.currentRow();
+                    m_finishedMain = std::move(m_sources.back());
+                    m_mainDone = true;
+                }
+                m_sources.pop_back();
+                continue;
+            }
+            if (task.type == Task::Detail)
+                source.accumulate(task.row);
+            ReportBand& band = source.bandOf(task);
+            std::unique_ptr<BandImage> image;
+            if (band.beforePrint())
+                band.beforePrint()();
+            if (band.isVisible() && !band.isEmpty()) {
+                image = std::make_unique<BandImage>();
+                image->xOffset = source.xOffset();
+                layoutBand(band, &source, task.row, *image);
+            }
+            if (task.type == Task::GroupFooter)
+                source.resetSums(task.group);
+            if (image)
+                return image;
+        }
+        return nullptr;
+    }
+
+    void startSubReport(const ReportControl& control, double parentOffset)
+    {
+        Report* child = control.childReport();
+        if (!child)
+            return;
+        if (child->beforePrint())
+            child->beforePrint()();
+        m_sources.push_back(std::make_unique<BandSource>(*child, parentOffset + control.left()));
+    }
+
+    const FontInfo& fontInfo(const QFont& font)
+    {
+        const QString key = font.key();
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end()) {
+            FontInfo info;
+            info.index = m_document.fontIndex(font);
+            info.font = font;
+            info.metrics = QFontMetricsF(font, &m_reference);
+            info.lineHeight = info.metrics.height() * kMmPerPixel;
+            it = m_fonts.insert(key, info);
+        }
+        return it.value();
+    }
+
+    const FontInfo& fontOf(const ReportControl& control)
+    {
+        auto& cached = m_controlFonts[&control];
+        if (!cached.second || !(cached.first == control.font())) {
+            cached.first = control.font();
+            cached.second = &fontInfo(control.font());
+        }
+        return *cached.second;
+    }
+
+    QString textOf(const ReportControl& control, BandSource* source, int row)
+    {
+        switch (control.kind()) {
+        case ControlKind::Label:
+        case ControlKind::Memo:
+            return control.caption();
+        case ControlKind::DataText:
+        case ControlKind::DataMemo:
+            return source ? DisplayFormat::formatValue(source->valueOf(&control, row), control.displayFormat())
+                          : QString();
+        case ControlKind::Sum: {
+            const double total = source ? source->total(&control) : 0.0;
+            return DisplayFormat::formatNumber(total, control.displayFormat());
+        }
+        case ControlKind::SystemVariable:
+            switch (control.systemVariable()) {
+            case SystemVariable::PrintDateTime:
+                return DisplayFormat::formatDateTime(m_document.printDateTime(),
+                                                     control.displayFormat().isEmpty()
+                                                         ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+                                                         : control.displayFormat());
+            case SystemVariable::PrintDate:
+                return DisplayFormat::formatDateTime(m_document.printDateTime(), QStringLiteral("dd/mm/yyyy"));
+            case SystemVariable::PrintTime:
+                return DisplayFormat::formatDateTime(m_document.printDateTime(), QStringLiteral("hh:nn:ss"));
+            default:
+                return QString();
+            }
+        default:
+            return QString();
+        }
+    }
+
+    // Places one line of text in its box; returns nothing, appends to `out`.
+    void placeText(const ReportControl& control, const FontInfo& font, const QString& text, double left,
+                   double top, double height, PageDisplayList& out)
+    {
+        DisplayText item{};
+        item.x = static_cast<float>(left);
+        item.y = static_cast<float>(top);
+        item.width = static_cast<float>(control.width());
+        item.height = static_cast<float>(height);
+        item.font = static_cast<std::uint16_t>(font.index);
+        item.kind = DisplayText::Plain;
+        const double textWidth = font.metrics.horizontalAdvance(text) * kMmPerPixel;
+        const Qt::Alignment align = control.alignment();
+        double textX = left;
+        if (align & Qt::AlignRight)
+            textX = left + control.width() - textWidth;
+        else if (align & Qt::AlignHCenter)
+            textX = left + (control.width() - textWidth) / 2;
+        item.textX = static_cast<float>(textX);
+        if (!control.autoSize() && textWidth > control.width() + 1e-6)
+            item.flags |= DisplayText::Clip;
+        out.addText(item, text);
+    }
+
+    void placeDeferred(const ReportControl& control, const FontInfo& font, double left, double top,
+                       PageDisplayList& out)
+    {
+        DisplayText item{};
+        item.x = static_cast<float>(left);
+        item.y = static_cast<float>(top);
+        item.width = static_cast<float>(control.width());
+        item.height = static_cast<float>(font.lineHeight);
+        item.textX = item.x;
+        item.font = static_cast<std::uint16_t>(font.index);
+        switch (control.systemVariable()) {
+        case SystemVariable::PageNumber:
+            item.kind = DisplayText::PageNumber;
+            break;
+        case SystemVariable::PageCount:
+            item.kind = DisplayText::PageCount;
+            break;
+        default:
+            item.kind = DisplayText::PageNoDesc;
+            break;
+        }
+        if (control.alignment() & Qt::AlignRight)
+            item.flags |= DisplayText::AlignRight;
+        else if (control.alignment() & Qt::AlignHCenter)
+            item.flags |= DisplayText::AlignCenter;
+        out.addText(item, QString());
+    }
+
+    QStringList memoLines(const QString& text, const FontInfo& font, double width, bool wrap)
+    {
+        QString normalized = text;
+        normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
+        if (!wrap)
+            return paragraphs;
+        QStringList lines;
+        const double widthPx = width / kMmPerPixel;
+        for (const QString& paragraph : paragraphs) {
+            if (paragraph.isEmpty() || font.metrics.horizontalAdvance(paragraph) <= widthPx) {
+                lines << paragraph;
+                continue;
+            }
+            QTextLayout layout(paragraph, font.font, &m_reference);
+            QTextOption option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(widthPx);
+                lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
+            }
+            layout.endLayout();
+        }
+        return lines;
+    }
+
+    Placed layoutControl(const ReportControl& control, BandSource* source, int row, double originX,
+                         double originY, const QHash<QString, Placed>& placed, BandImage& image)
+    {
+        const double designTop = originY + control.top();
+        double top = designTop;
+        const QString& anchor = control.shiftRelativeTo();
+        if (!anchor.isEmpty()) {
+            auto it = placed.constFind(anchor.toUpper());
+            if (it != placed.constEnd()) {
+                const double gap = designTop - it->designBottom;
+                top = (it->visible ? it->bottom : it->top) + gap;
+            }
+        }
+        const double left = originX + control.left();
+        double designHeight = control.height();
+        if (!control.isVisible())
+            return {designTop, designTop + designHeight, top, top, false};
+
+        PageDisplayList& out = image.items;
+        double height = designHeight;
+        switch (control.kind()) {
+        case ControlKind::Label:
+        case ControlKind::DataText:
+        case ControlKind::Sum:
+        case ControlKind::SystemVariable: {
+            const FontInfo& font = fontOf(control);
+            if (designHeight <= 0)
+                designHeight = height = font.lineHeight;
+            const SystemVariable v = control.systemVariable();
+            if (control.kind() == ControlKind::SystemVariable &&
+                (v == SystemVariable::PageNumber || v == SystemVariable::PageCount || v == SystemVariable::PageNoDesc))
+                placeDeferred(control, font, left, top, out);
+            else
+                placeText(control, font, textOf(control, source, row), left, top, height, out);
+            break;
+        }
+        case ControlKind::Memo:
+        case ControlKind::DataMemo: {
+            const FontInfo& font = fontOf(control);
+            const QString text = textOf(control, source, row);
+            const QStringList lines =
+                text.isEmpty() ? QStringList() : memoLines(text, font, control.width(), control.wordWrap());
+            if (designHeight <= 0)
+                designHeight = font.lineHeight;
+            const double contentHeight = lines.size() * font.lineHeight;
+            height = control.stretch() ? std::max(designHeight, contentHeight) : designHeight;
+            const int fitting = control.stretch() ? static_cast<int>(lines.size())
+                                                  : static_cast<int>((height + 1e-6) / font.lineHeight);
+            for (int i = 0; i < std::min<int>(fitting, static_cast<int>(lines.size())); ++i)
+                placeText(control, font, lines[i], left, top + i * font.lineHeight, font.lineHeight, out);
+            break;
+        }
+        case ControlKind::Line: {
+            const double weight = mmFromPoints(control.lineWeight());
+            if (control.width() > 0 || designHeight <= 0) {
+                const double y = top + weight / 2;
+                out.addLine({static_cast<float>(left), static_cast<float>(y),
+                             static_cast<float>(left + control.width()), static_cast<float>(y),
+                             static_cast<float>(weight)});
+                if (designHeight <= 0)
+                    designHeight = height = weight;
+            } else {
+                const double x = left + weight / 2;
+                out.addLine({static_cast<float>(x), static_cast<float>(top), static_cast<float>(x),
+                             static_cast<float>(top + designHeight), static_cast<float>(weight)});
+            }
+            break;
+        }
+        case ControlKind::Image:
+            placeImage(control, left, top, out);
+            break;
+        case ControlKind::Region: {
+            QHash<QString, Placed> inner;
+            double growth = 0;
+            for (const auto& child : control.children()) {
+                const Placed p = layoutControl(*child, source, row, left, top, inner, image);
+                inner.insert(child->name().toUpper(), p);
+                if (p.visible)
+                    growth = std::max(growth, p.bottom - p.designBottom);
+            }
+            if (control.stretch())
+                height = designHeight + growth;
+            break;
+        }
+        case ControlKind::SubReport:
+            if (!image.subReport) {
+                image.subReport = &control;
+                image.subReportTop = top;
+            }
+            height = 0;
+            break;
+        }
+        return {designTop, designTop + designHeight, top, top + height, true};
+    }
+
+    void placeImage(const ReportControl& control, double left, double top, PageDisplayList& out)
+    {
+        const QImage& picture = control.picture();
+        if (picture.isNull())
+            return;
+        const QRectF box(left, top, control.width(), control.height());
+        QSizeF natural(picture.width() * 1000.0 / std::max(1, picture.dotsPerMeterX()),
+                       picture.height() * 1000.0 / std::max(1, picture.dotsPerMeterY()));
+        QSizeF size = natural;
+        if (control.imageStretch())
+            size = control.keepAspectRatio() ? natural.scaled(box.size(), Qt::KeepAspectRatio) : box.size();
+        QPointF corner = box.topLeft();
+        if (control.imageCenter())
+            corner = box.center() - QPointF(size.width() / 2, size.height() / 2);
+        out.addImage({QRectF(corner, size), box, m_document.imageIndex(picture)});
+    }
+
+    void layoutBand(ReportBand& band, BandSource* source, int row, BandImage& image)
+    {
+        QHash<QString, Placed> placed;
+        double growth = 0;
+        for (const auto& control : band.controls()) {
+            const Placed p = layoutControl(*control, source, row, 0.0, 0.0, placed, image);
+            placed.insert(control->name().toUpper(), p);
+            if (p.visible)
+                growth = std::max(growth, p.bottom - p.designBottom);
+        }
+        image.height = band.height() + (band.dynamicHeight() ? growth : 0.0);
+        if (image.subReport)
+            image.height = image.subReportTop;
+    }
+
+    Report& m_report;
+    ReportDocument& m_document;
+    QImage m_reference;
+    std::vector<std::unique_ptr<BandSource>> m_sources;
+    std::unique_ptr<BandSource> m_finishedMain;
+    bool m_mainDone = false;
+    int m_lastMainRow = -1;
+    std::unique_ptr<BandImage> m_pending;
+    PageDisplayList m_page;
+    bool m_finished = false;
+    QHash<QString, FontInfo> m_fonts;
+    std::unordered_map<const ReportControl*, std::pair<QFont, const FontInfo*>> m_controlFonts;
+};
+
+Paginator::Paginator(Report& report, ReportDocument& document)
+    : m_impl(std::make_unique<Impl>(report, document))
+{
+}
+
+Paginator::~Paginator() = default;
+
+bool Paginator::nextPage()
+{
+    return m_impl->nextPage();
+}
+
+bool Paginator::isFinished() const
+{
+    return m_impl->isFinished();
+}
+
+} // namespace zarno::report

@@ -1,0 +1,34 @@
+#pragma once
+// A group of consecutive detail rows sharing the value of a break field. Its header prints
+// before the first row of each group, its footer after the last one (with the last row's data
+// and the sums reset by this group still holding the group's totals). When an outer group
+// breaks, every inner group breaks too. A break field the pipeline lacks never breaks.
+
+#include "ReportBand.h"
+
+#include <QString>
+
+namespace zarno::report {
+
+class ReportGroup
+{
+public:
+    ReportGroup(const QString& name, const QString& breakField);
+
+    const QString& name() const { return m_name; }
+    const QString& breakField() const { return m_breakField; }
+    void setBreakField(const QString& field) { m_breakField = field; }
+
+    ReportBand& header() { return m_header; }
+    ReportBand& footer() { return m_footer; }
+    const ReportBand& header() const { return m_header; }
+    const ReportBand& footer() const { return m_footer; }
+
+private:
+    QString m_name;
+    QString m_breakField;
+    ReportBand m_header;
+    ReportBand m_footer;
+};
+
+} // namespace zarno::report
