@@ -76,8 +76,10 @@ void execute(db::Query& query, const QString& statement)
 } // namespace
 
 TDataModule_Library::TDataModule_Library(const QString& settingsPath, const QString& hostExecutableDir)
-    : m_database1(kDatabaseName, QStringLiteral("ORACLE"))
+    : m_database1(kDatabaseName, QStringLiteral("ORACLE")),
+      m_siLangDispatcher_Main(std::make_unique<i18n::LanguageDispatcher>())
 {
+    m_siLangDispatcher_Main->setObjectName(QStringLiteral("siLangDispatcher_Main"));
     loadSettings(settingsPath);
     m_database1.setLoginPrompt(false);
     m_database1.setParams(initialParams(m_settings));
@@ -127,12 +129,12 @@ double TDataModule_Library::defaultCompany(const db::ParamList& params)
 
 int TDataModule_Library::activeLanguage() const
 {
-    return m_activeLanguage;
+    return m_siLangDispatcher_Main->activeLanguage();
 }
 
 void TDataModule_Library::setActiveLanguage(int language)
 {
-    m_activeLanguage = language;
+    m_siLangDispatcher_Main->setActiveLanguage(language);
 }
 
 QString TDataModule_Library::hostExecutableFolder()
@@ -142,11 +144,14 @@ QString TDataModule_Library::hostExecutableFolder()
 
 void TDataModule_Library::DataModuleCreate(const QString& hostExecutableDir)
 {
-    const QString path = hostExecutableDir + QStringLiteral("/traducaodevexpress.ini");
+    const QString path = hostExecutableDir + QLatin1Char('/') + i18n::Localizer::fileName();
     if (!QFileInfo::exists(path))
         return;
-    // Loaded into the localizer below once the control texts are translated by it.
-    (void)path;
+    auto localizer = std::make_unique<i18n::Localizer>(path);
+    localizer->setObjectName(QStringLiteral("cxLocalizer"));
+    localizer->setLanguageIndex(1);
+    localizer->setActive(true);
+    m_siLangDispatcher_Main->setLocalizer(std::move(localizer));
 }
 
 std::string TDataModule_Library::masked(const std::string& text) const

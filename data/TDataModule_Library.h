@@ -22,9 +22,11 @@
 #include "ModuleSettings.h"
 
 #include "platform/db/Database.h"
+#include "platform/i18n/LanguageDispatcher.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace zarno {
@@ -40,6 +42,9 @@ public:
     TDataModule_Library& operator=(const TDataModule_Library&) = delete;
 
     db::Database& Database1() { return m_database1; }
+    i18n::LanguageDispatcher& siLangDispatcher_Main() { return *m_siLangDispatcher_Main; }
+    // The localizer loaded from the translation file; null when there was no file.
+    i18n::Localizer* cxLocalizer() const { return m_siLangDispatcher_Main->localizer(); }
 
     // The active language of siLangDispatcher_Main: 1 Portuguese, 2 Spanish, 3 English.
     int activeLanguage() const;
@@ -67,7 +72,7 @@ private:
     ModuleSettings m_settings;
     std::optional<QString> m_settingsProblem;
     db::Database m_database1;
-    int m_activeLanguage = 1;
+    std::unique_ptr<i18n::LanguageDispatcher> m_siLangDispatcher_Main;
 };
 
 // The module-wide reference; null outside the library's start-up..LibExit span.

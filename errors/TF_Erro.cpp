@@ -3,6 +3,7 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include "platform/db/Query.h"
+#include "platform/ui/ErrorGuard.h"
 
 #include <QAction>
 #include <QApplication>
@@ -145,7 +146,7 @@ void TF_Erro::buildLayout()
     m_memo1->setPalette(memoColours);
     m_memo1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_memo1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { m_popupMenu1->popup(m_memo1->mapToGlobal(at)); });
+            ui::guarded(this, [this](const QPoint& at) { m_popupMenu1->popup(m_memo1->mapToGlobal(at)); }));
 
     m_speedButton1 = new QPushButton(QStringLiteral("&OK"), this);
     m_speedButton1->setObjectName(QStringLiteral("SpeedButton1"));
@@ -157,7 +158,7 @@ void TF_Erro::buildLayout()
     QPalette buttonColours = m_speedButton1->palette();
     buttonColours.setColor(QPalette::ButtonText, kNavy);
     m_speedButton1->setPalette(buttonColours);
-    connect(m_speedButton1, &QPushButton::clicked, this, &TF_Erro::SpeedButton1Click);
+    connect(m_speedButton1, &QPushButton::clicked, this, ui::guarded(this, [this] { SpeedButton1Click(); }));
 }
 
 void TF_Erro::buildPopupMenu()
@@ -166,13 +167,13 @@ void TF_Erro::buildPopupMenu()
     m_popupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     QAction* copy = m_popupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
     copy->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    connect(copy, &QAction::triggered, this, &TF_Erro::Copiarinformaestcnicas1Click);
+    connect(copy, &QAction::triggered, this, ui::guarded(this, [this] { Copiarinformaestcnicas1Click(); }));
 
     QAction* close = m_popupMenu1->addAction(QStringLiteral("Fechar"));
     close->setObjectName(QStringLiteral("Fechar1"));
     close->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     close->setShortcutContext(Qt::WindowShortcut);
-    connect(close, &QAction::triggered, this, &TF_Erro::SpeedButton1Click);
+    connect(close, &QAction::triggered, this, ui::guarded(this, [this] { SpeedButton1Click(); }));
     // The shortcut must work while the menu is closed, so the window carries the action too.
     addAction(close);
 }

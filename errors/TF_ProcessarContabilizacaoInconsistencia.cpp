@@ -5,6 +5,7 @@
 #include "platform/db/QueryTableModel.h"
 #include "platform/db/Value.h"
 #include "platform/ui/DateFormat.h"
+#include "platform/ui/ErrorGuard.h"
 
 #include <QHeaderView>
 #include <QIdentityProxyModel>
@@ -116,7 +117,7 @@ void TF_ProcessarContabilizacaoInconsistencia::buildLayout()
     m_bImprime->setPalette(navy);
     toolbar->addSeparator();
     toolbar->addWidget(m_bImprime);
-    connect(m_bImprime, &QToolButton::clicked, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+    connect(m_bImprime, &QToolButton::clicked, this, ui::guarded(this, [this] { B_ImprimeClick(); }));
     layout->addWidget(toolbar);
 
     m_dsInconsistencia = new db::QueryTableModel(this);
