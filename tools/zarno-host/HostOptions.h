@@ -1,0 +1,36 @@
+#pragma once
+// The command line of zarno-host:
+//
+//   zarno-host --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless]
+//              [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH] [--scale N]
+//
+// --db is the stand-in database file; when it does not exist it is created with zarno-demo-db
+// (found beside zarno-host) at --scale lot items. The login password is read from the variable
+// ZARNO_DB_PASSWORD, else the demo database's documented default is used; it is never taken from
+// the command line, where other users of the machine could read it.
+
+#include <QString>
+
+#include <optional>
+
+namespace zarno::host {
+
+struct HostOptions
+{
+    QString databaseFile;
+    QString userName;
+    QString password;
+    int language = 1;
+    int company = 1;
+    bool modeless = false;
+    std::optional<int> quitAfterSeconds;
+    QString screenshotFile;
+    QString libraryPath;
+    int scale = 2000;
+
+    // Parses the arguments; on an error returns nothing and sets `error`.
+    static std::optional<HostOptions> parse(int argc, char** argv, QString& error);
+    static QString usage();
+};
+
+} // namespace zarno::host

@@ -1,0 +1,252 @@
+#include "HostStandIn.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
+#include "platform/ui/ModuleApplication.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <QWidget>
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdio>
+#include <stdexcept>
+#include <vector>
+
+extern char** environ;
+
+namespace zarno::host {
+
+namespace {
+
+const QString kHostDatabase = QStringLiteral("ZARNO_HOST");
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void requestStop(int)
+{
+    g_stopRequested = 1;
+}
+
+class HostFailure : public std::runtime_error
+{
+public:
+    HostFailure(HostStandIn::ExitCode code, const QString& text)
+        : std::runtime_error(text.toStdString()), m_code(code)
+    {
+    }
+    HostStandIn::ExitCode code() const { return m_code; }
+
+private:
+    HostStandIn::ExitCode m_code;
+};
+
+QString executableFolder()
+{
+    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
+}
+
+int runProgram(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+HostStandIn::HostStandIn(HostOptions options) : m_options(std::move(options)) {}
+
+HostStandIn::~HostStandIn()
+{
+    if (m_handle)
+        db::EngineSession::instance().closeDatabase(m_handle);
+}
+
+int HostStandIn::run()
+{
+    try {
+        if (const auto problem = ui::ModuleApplication::displayProblem())
+            throw HostFailure(NoDisplay, QStringLiteral("no display to show the Shipping Report window on: %1\n"
+                                                        "Run it on a desktop, or under a virtual display: "
+                                                        "xvfb-run -a zarno-host --db FILE")
+                                             .arg(*problem));
+        ensureDatabase();
+        openConnection();
+        writeHandOverRows();
+        loadModule();
+        driveModule();
+        unloadModule();
+        return Done;
+    } catch (const HostFailure& failure) {
+        std::fprintf(stderr, "zarno-host: %s\n", failure.what());
+        return failure.code();
+    } catch (const db::DatabaseError& error) {
+        std::fprintf(stderr, "zarno-host: database: %s\n", error.what());
+        return DatabaseFailure;
+    }
+}
+
+void HostStandIn::ensureDatabase()
+{
+    if (QFileInfo::exists(m_options.databaseFile))
+        return;
+    const QString generator = executableFolder() + QStringLiteral("/zarno-demo-db");
+    std::fprintf(stderr, "zarno-host: creating the demo database %s\n", qPrintable(m_options.databaseFile));
+    const int status = runProgram({generator.toStdString(), "--out", m_options.databaseFile.toStdString(),
+                                   "--scale", std::to_string(m_options.scale), "--seed", "1"});
+    if (status != 0 || !QFileInfo::exists(m_options.databaseFile))
+        throw HostFailure(DatabaseFailure, QStringLiteral("could not create %1 with %2 (exit status %3)")
+                                               .arg(m_options.databaseFile, generator)
+                                               .arg(status));
+}
+
+void HostStandIn::openConnection()
+{
+    db::ParamList params;
+    params.setValue(QStringLiteral("SERVER NAME"), m_options.databaseFile);
+    params.setValue(QStringLiteral("USER NAME"), m_options.userName);
+    params.setValue(QStringLiteral("PASSWORD"), m_options.password);
+    m_handle = db::EngineSession::instance().openDatabase(QStringLiteral("ORACLE"), params);
+}
+
+void HostStandIn::writeHandOverRows()
+{
+    db::Database host(kHostDatabase);
+    host.attach(m_handle);
+    db::Query query(kHostDatabase);
+    query.sql().setLines({QStringLiteral("delete zarno.zarno_session where name like '*BDE*%'")});
+    query.execSQL();
+    const std::vector<std::pair<QString, QString>> rows = {
+        {QStringLiteral("LANGUAGE"), QString::number(m_options.language)},
+        {QStringLiteral("DEFAULT COMPANY"), QString::number(m_options.company)},
+        {QStringLiteral("SERVER NAME"), m_options.databaseFile},
+        {QStringLiteral("USER NAME"), m_options.userName},
+    };
+    query.sql().setLines({QStringLiteral("insert into zarno.zarno_session (name, c_value, n_value)"),
+                          QStringLiteral("values (:name, :c_value, :n_value)")});
+    int order = 0;
+    for (const auto& [name, value] : rows) {
+        query.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("*BDE*") + name);
+        query.paramByName(QStringLiteral("c_value")).setAsString(value);
+        query.paramByName(QStringLiteral("n_value")).setAsInteger(++order);
+        query.execSQL();
+    }
+}
+
+int HostStandIn::pendingHandOverRows()
+{
+    db::Database host(kHostDatabase);
+    host.attach(m_handle);
+    db::Query query(kHostDatabase);
+    query.sql().setLines({QStringLiteral("select count(*) N from zarno.zarno_session where name like '*BDE*%'")});
+    query.open();
+    return static_cast<int>(query.fieldByName(QStringLiteral("N")).asInteger());
+}
+
+void HostStandIn::loadModule()
+{
+    m_library = dlopen(m_options.libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!m_library)
+        throw HostFailure(ModuleFailure, QStringLiteral("cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
+    m_dbSync = reinterpret_cast<DBSyncFunction>(dlsym(m_library, "DBSync"));
+    m_openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(m_library, "Ex_F_RExpedicao"));
+    m_libExit = reinterpret_cast<LibExitFunction>(dlsym(m_library, "LibExit"));
+    if (!m_dbSync || !m_openWindow || !m_libExit)
+        throw HostFailure(ModuleFailure, QStringLiteral("%1 lacks one of DBSync, Ex_F_RExpedicao, LibExit")
+                                             .arg(m_options.libraryPath));
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw HostFailure(ModuleFailure, QStringLiteral("the module did not start (its reason is above)"));
+}
+
+void HostStandIn::driveModule()
+{
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    std::optional<HostFailure> failure;
+    {
+        // The host's message loop: the module's windows live while it runs, as in a desktop host.
+        QEventLoop loop;
+        QTimer stopPoll;
+        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop] {
+            if (g_stopRequested)
+                loop.quit();
+        });
+        stopPoll.start(200);
+        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &loop, &QEventLoop::quit);
+        QTimer::singleShot(0, &loop, [&] {
+            try {
+                m_dbSync(nullptr, m_handle, nullptr);
+                if (pendingHandOverRows() != 0)
+                    throw HostFailure(ModuleFailure, QStringLiteral("the module did not take over the session "
+                                                                    "(DBSync failed, its reason is above)"));
+                scheduleScreenshot();
+                m_openWindow(nullptr, m_options.modeless ? 0 : 1);
+                if (!m_options.modeless)
+                    loop.quit();
+                else if (m_options.quitAfterSeconds)
+                    QTimer::singleShot(*m_options.quitAfterSeconds * 1000, &loop, &QEventLoop::quit);
+            } catch (const HostFailure& e) {
+                failure = e;
+                loop.quit();
+            } catch (const std::exception& e) {
+                failure = HostFailure(DatabaseFailure, QString::fromLocal8Bit(e.what()));
+                loop.quit();
+            }
+        });
+        loop.exec();
+    }
+    if (failure) {
+        unloadModule();
+        throw *failure;
+    }
+}
+
+void HostStandIn::scheduleScreenshot()
+{
+    if (m_options.screenshotFile.isEmpty())
+        return;
+    const QString file = m_options.screenshotFile;
+    QTimer::singleShot(1500, qApp, [file] {
+        QWidget* window = QApplication::activeModalWidget();
+        if (!window) {
+            for (QWidget* candidate : QApplication::topLevelWidgets())
+                if (candidate->isVisible() && candidate->objectName() == QLatin1String("F_RExpedicao"))
+                    window = candidate;
+        }
+        if (!window) {
+            std::fprintf(stderr, "zarno-host: no window to take a picture of\n");
+            return;
+        }
+        if (!window->grab().save(file))
+            std::fprintf(stderr, "zarno-host: cannot write %s\n", qPrintable(file));
+        else
+            std::fprintf(stderr, "zarno-host: saved %s (%s)\n", qPrintable(file), qPrintable(window->windowTitle()));
+        window->close();
+    });
+}
+
+void HostStandIn::unloadModule()
+{
+    if (!m_library)
+        return;
+    m_libExit();
+    dlclose(m_library);
+    m_library = nullptr;
+}
+
+} // namespace zarno::host
