@@ -1,17 +1,19 @@
 #include "OracleDialect.h"
 
-#include <sqlite3.h>
+#include "OracleFunctions.h"
+#include "OracleTranslator.h"
 
 namespace zarno::db {
 
-// Placeholder until the translator lands: statements pass through unchanged.
-Translation OracleDialect::translate(const std::string& sql, sqlite3*) const
+Translation OracleDialect::translate(const std::string& sql, sqlite3* db) const
 {
-    Translation t;
-    t.statements.push_back(sql);
-    return t;
+    return oracle::OracleTranslator::translate(sql, db);
 }
 
-void OracleDialect::install(sqlite3*) const {}
+void OracleDialect::install(sqlite3* db) const
+{
+    if (!oracle::OracleFunctions::install(db))
+        throw DatabaseError(DatabaseError::Category::Engine, "the Oracle dialect functions could not be registered");
+}
 
 } // namespace zarno::db
