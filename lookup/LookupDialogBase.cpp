@@ -1,0 +1,219 @@
+#include "LookupDialogBase.h"
+
+#include "platform/ui/ErrorGuard.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace zarno::lookup {
+
+LookupDialogBase::LookupDialogBase(QWidget* parent)
+    : QDialog(parent), m_query(QStringLiteral("Data_Base")), m_model(new zarno::db::QueryTableModel(this)),
+      m_gridModel(new LookupGridModel(this)), m_layout(new QVBoxLayout(this)), m_toolbar(new QWidget(this)),
+      m_toolRow(new QHBoxLayout(m_toolbar)), m_grid(new QTableView(this)),
+      m_shortcuts(new MenuShortcuts(this))
+{
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSize(8);
+    setFont(font);
+
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_toolbar->setObjectName(QStringLiteral("Panel_ToolBar"));
+    m_toolbar->setFixedHeight(37);
+    m_toolbar->setAutoFillBackground(true);
+    QPalette white = m_toolbar->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    m_toolbar->setPalette(white);
+    m_toolRow->setContentsMargins(1, 5, 1, 3);
+    m_toolRow->setSpacing(0);
+    m_layout->addWidget(m_toolbar);
+
+    B_OK = addToolButton(QStringLiteral("B_OK"), tr("&OK"));
+    B_Cancela = addToolButton(QStringLiteral("B_Cancela"), tr("&Cancela"));
+    addToolSeparator();
+    connect(B_OK, &QToolButton::clicked, this, ui::guarded(this, [this] { accept(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, ui::guarded(this, [this] { reject(); }));
+
+    m_model->setQuery(&m_query);
+    m_gridModel->setSourceModel(m_model);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setModel(m_gridModel);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setTabKeyNavigation(true);
+    m_grid->setWordWrap(false);
+    m_grid->horizontalHeader()->setSectionsClickable(true);
+    m_grid->horizontalHeader()->setHighlightSections(false);
+    QFont bold = m_grid->horizontalHeader()->font();
+    bold.setBold(true);
+    m_grid->horizontalHeader()->setFont(bold);
+    m_grid->verticalHeader()->setDefaultSectionSize(18);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setFixedWidth(12);
+    connect(m_grid, &QTableView::doubleClicked, this, ui::guarded(this, [this] { gridDoubleClick(); }));
+}
+
+LookupDialogBase::~LookupDialogBase()
+{
+    m_grid->setModel(nullptr);
+    m_model->setQuery(nullptr);
+}
+
+bool LookupDialogBase::guard(const std::function<void()>& action)
+{
+    return ui::ErrorGuard::run(this, action);
+}
+
+QToolButton* LookupDialogBase::addToolButton(const QString& name, const QString& caption, const QString& hint)
+{
+    auto* button = new QToolButton(m_toolbar);
+    button->setObjectName(name);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedSize(65, 26);
+    QFont bold = button->font();
+    bold.setBold(true);
+    button->setFont(bold);
+    QPalette navy = button->palette();
+    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    button->setPalette(navy);
+    m_toolRow->addWidget(button);
+    return button;
+}
+
+void LookupDialogBase::addToolSeparator()
+{
+    auto* line = new QFrame(m_toolbar);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    m_toolRow->addWidget(line);
+}
+
+QMenu* LookupDialogBase::addMenu(const QString& name)
+{
+    auto* menu = new QMenu(this);
+    menu->setObjectName(name);
+    return menu;
+}
+
+QAction* LookupDialogBase::addMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                                       const QKeySequence& key)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setShortcut(key);
+    item->setShortcutContext(Qt::WidgetShortcut);
+    return item;
+}
+
+int LookupDialogBase::currentRow() const
+{
+    if (m_gridModel->rowCount() == 0)
+        return -1;
+    const QModelIndex current = m_grid->currentIndex();
+    return current.isValid() ? current.row() : 0;
+}
+
+void LookupDialogBase::reopen()
+{
+    if (!m_query.isActive())
+        m_query.open();
+    m_model->reset();
+    if (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex()); // the first batch, so that the first row can be current
+    queryAfterOpen();
+    if (m_gridModel->rowCount() > 0)
+        selectRow(0);
+}
+
+void LookupDialogBase::closeQuery()
+{
+    m_query.close();
+    m_model->reset();
+}
+
+bool LookupDialogBase::hasRows()
+{
+    if (m_query.isEmpty())
+        return false;
+    selectRow(0);
+    return true;
+}
+
+bool LookupDialogBase::hasSecondRow()
+{
+    m_query.first();
+    m_query.next();
+    const bool second = !m_query.eof();
+    m_query.first();
+    if (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+    selectRow(0);
+    return second;
+}
+
+void LookupDialogBase::selectRow(int row)
+{
+    if (row < 0 || row >= m_gridModel->rowCount())
+        return;
+    int column = 0;
+    while (column < m_gridModel->columnCount() && m_grid->isColumnHidden(column))
+        ++column;
+    m_grid->setCurrentIndex(m_gridModel->index(row, column));
+}
+
+void LookupDialogBase::fetchAll()
+{
+    while (m_model->canFetchMore(QModelIndex()))
+        m_model->fetchMore(QModelIndex());
+}
+
+int LookupDialogBase::runModal()
+{
+    m_showError = nullptr;
+    const int result = exec();
+    if (m_showError)
+        std::rethrow_exception(std::exchange(m_showError, nullptr));
+    return result;
+}
+
+void LookupDialogBase::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    m_showing = true;
+    try {
+        formShow();
+    } catch (...) {
+        // The modal loop has not started yet: ending the dialog now would leave exec() waiting,
+        // so the end is posted and the error handed back to Open once exec() returns.
+        m_showError = std::current_exception();
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    m_showing = false;
+}
+
+void LookupDialogBase::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+        event->accept(); // only the context menus give these keys a meaning
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+} // namespace zarno::lookup

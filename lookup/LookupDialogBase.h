@@ -1,0 +1,93 @@
+#pragma once
+// What the lookup dialogs share: the query on "Data_Base" shown in a read-only grid through the
+// engine's incremental model (rows are fetched as the grid shows them), the white toolbar with
+// B_OK and B_Cancela, the context-menu shortcuts, and a modal run that never lets an exception
+// cross Qt's frames.
+//
+// - Every slot and event override runs through the platform's error guard; an error that escapes
+//   a handler reaches the application's error handler and the dialog stays open.
+// - An error raised while the dialog is being shown (showEvent → formShow) ends the modal run and
+//   is rethrown by runModal(), so that Open fails as if the statement had failed before showing.
+// - The dialog's own default keys are off: Enter and Esc act only through the context menus.
+// - A query left open by a call is closed by closeQuery() on every path out of Open.
+
+#include "LookupGridModel.h"
+#include "MenuShortcuts.h"
+#include "platform/db/Query.h"
+#include "platform/db/QueryTableModel.h"
+
+#include <QDialog>
+#include <exception>
+#include <functional>
+
+class QHBoxLayout;
+class QTableView;
+class QToolButton;
+class QVBoxLayout;
+class QMenu;
+class QAction;
+
+namespace zarno::lookup {
+
+class LookupDialogBase : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit LookupDialogBase(QWidget* parent = nullptr);
+    ~LookupDialogBase() override;
+
+    zarno::db::Query& query() { return m_query; }
+    QTableView* grid() const { return m_grid; }
+    LookupGridModel* gridModel() const { return m_gridModel; }
+
+    // The grid's current row, or -1 with no rows; the first row when rows exist but none is current.
+    int currentRow() const;
+
+protected:
+    // Runs `action` through the platform's error guard.
+    bool guard(const std::function<void()>& action);
+    // A toolbar button: flat, bold navy caption, added to the toolbar row.
+    QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint = QString());
+    void addToolSeparator();
+    QMenu* addMenu(const QString& name);
+    QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
+
+    // Opens the query again (it closes itself when its statement changes), resets the grid and
+    // moves to the first row.
+    void reopen();
+    void closeQuery();
+    virtual void queryAfterOpen() {}
+    // True when the result has a row; moves to the first row.
+    bool hasRows();
+    // True when the result has a second row; leaves the cursor (and the grid) on the first row.
+    bool hasSecondRow();
+    void selectRow(int row);
+    // Fetches every row into the grid.
+    void fetchAll();
+
+    // Shows the dialog modally; rethrows an error raised by formShow.
+    int runModal();
+    virtual void formShow() {}
+    virtual void gridDoubleClick() { accept(); }
+    bool isShowing() const { return m_showing; }
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+    zarno::db::Query m_query;
+    zarno::db::QueryTableModel* m_model;
+    LookupGridModel* m_gridModel;
+    QVBoxLayout* m_layout;
+    QWidget* m_toolbar;
+    QHBoxLayout* m_toolRow;
+    QTableView* m_grid;
+    MenuShortcuts* m_shortcuts;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+
+private:
+    std::exception_ptr m_showError;
+    bool m_showing = false;
+};
+
+} // namespace zarno::lookup

@@ -1,0 +1,191 @@
+#include "LookupStatement.h"
+
+#include <stdexcept>
+
+namespace zarno::lookup {
+
+const QString LookupStatement::whereMarker = QStringLiteral("/* Clausula WHERE */");
+const QString LookupStatement::orderByMarker = QStringLiteral("/* Clausula ORDER BY */");
+
+namespace {
+
+const QString kContendo = QStringLiteral("Contendo");
+const QString kIniciado = QStringLiteral("Iniciado");
+const QString kFinalizado = QStringLiteral("Finalizado");
+
+QStringList comparisonOperators()
+{
+    return {"=", "<", "<=", ">", ">=", "<>"};
+}
+
+// Only the ASCII letters change: accented letters stay as typed.
+QString mapAsciiLetters(const QString& word, char from, char to)
+{
+    QString out = word;
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= static_cast<char16_t>(from) && u <= static_cast<char16_t>(from + 25))
+            c = QChar(static_cast<char16_t>(u - from + to));
+    }
+    return out;
+}
+
+} // namespace
+
+QStringList LookupStatement::operatorsGlobal2()
+{
+    return QStringList{kContendo, kIniciado, kFinalizado} + comparisonOperators();
+}
+
+QStringList LookupStatement::operatorsGlobal5()
+{
+    return QStringList{kIniciado, kFinalizado, kContendo} + comparisonOperators();
+}
+
+QString LookupStatement::quoteLiteral(const QString& value)
+{
+    QString doubled = value;
+    doubled.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + doubled + QLatin1Char('\'');
+}
+
+QString LookupStatement::quoteIdentifier(const QString& name)
+{
+    QString doubled = name;
+    doubled.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + doubled + QLatin1Char('"');
+}
+
+QStringList LookupStatement::baseLines(const QString& sql, const QString& orderField)
+{
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker,
+                      orderByMarker};
+    if (!orderField.isEmpty())
+        lines << QStringLiteral("ORDER BY ") + quoteIdentifier(orderField.trimmed());
+    return lines;
+}
+
+QStringList LookupStatement::reportBaseLines(const QString& sql)
+{
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker, orderByMarker};
+}
+
+QString LookupStatement::predicado(const QString& operador, const QString& valor)
+{
+    const QString value = valor.trimmed();
+    if (operador == kContendo)
+        return QStringLiteral("LIKE ") + quoteLiteral(QLatin1Char('%') + value + QLatin1Char('%'));
+    if (operador == kIniciado)
+        return QStringLiteral("LIKE ") + quoteLiteral(value + QLatin1Char('%'));
+    if (operador == kFinalizado)
+        return QStringLiteral("LIKE ") + quoteLiteral(QLatin1Char('%') + value);
+    // The operator is written into the statement as it is, so only the listed ones may pass.
+    if (!comparisonOperators().contains(operador))
+        throw std::invalid_argument("unknown search operator: " + operador.toStdString());
+    return operador + QLatin1Char(' ') + quoteLiteral(value);
+}
+
+QString LookupStatement::columnExpression(const QString& column, LetterCase letterCase)
+{
+    const QString quoted = quoteIdentifier(column);
+    switch (letterCase) {
+    case LetterCase::Maiusculas:
+        return QStringLiteral("Upper(") + quoted + QLatin1Char(')');
+    case LetterCase::Minusculas:
+        return QStringLiteral("Lower(") + quoted + QLatin1Char(')');
+    case LetterCase::Identico:
+        break;
+    }
+    return quoted;
+}
+
+QString LookupStatement::caseWord(const QString& word, LetterCase letterCase)
+{
+    switch (letterCase) {
+    case LetterCase::Maiusculas:
+        return mapAsciiLetters(word, 'a', 'A');
+    case LetterCase::Minusculas:
+        return mapAsciiLetters(word, 'A', 'a');
+    case LetterCase::Identico:
+        break;
+    }
+    return word;
+}
+
+QString LookupStatement::searchLine(const QString& column, const QString& operador, const QString& word,
+                                    LetterCase letterCase)
+{
+    return QStringLiteral("WHERE ") + columnExpression(column, letterCase) + QLatin1Char(' ') +
+           predicado(operador, caseWord(word, letterCase));
+}
+
+int LookupStatement::lastLineWith(const QStringList& lines, const QString& marker)
+{
+    for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
+        if (lines[i].contains(marker))
+            return i;
+    }
+    return -1;
+}
+
+void LookupStatement::replaceSearchLine(QStringList& lines, const QString& line)
+{
+    const int w = lastLineWith(lines, whereMarker);
+    const int o = lastLineWith(lines, orderByMarker);
+    if (w < 0 || o < w)
+        throw std::logic_error("the lookup statement lost its marker lines");
+    lines.erase(lines.begin() + w, lines.begin() + o);
+    lines.insert(w, whereMarker);
+    lines.insert(w + 1, line);
+}
+
+void LookupStatement::replaceOrder(QStringList& lines, const QString& field)
+{
+    const int o = lastLineWith(lines, orderByMarker);
+    if (o >= 0)
+        lines.erase(lines.begin() + o, lines.end());
+    lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
+}
+
+QString LookupStatement::toggledOrder(const QString& text, const QString& field)
+{
+    static const QString whereWord = QStringLiteral("where ");
+    static const QString orderWord = QStringLiteral("order by ");
+    const QString lower = text.toLower();
+    const int w = static_cast<int>(lower.indexOf(QLatin1String("where")));
+    const int o = static_cast<int>(lower.indexOf(QLatin1String("order by")));
+
+    // The clause texts run to the end of the statement minus its closing line break (CR LF).
+    const auto tailWithoutBreak = [&text](int from) {
+        return from < text.size() ? text.mid(from).chopped(std::min<int>(2, text.size() - from)) : QString();
+    };
+    QString head = text;
+    QString filter;
+    QString order;
+    if (w >= 0 && o < 0) {
+        filter = tailWithoutBreak(w + whereWord.size());
+        head = text.left(w);
+    } else if (w < 0 && o >= 0) {
+        order = tailWithoutBreak(o + orderWord.size());
+        head = text.left(o);
+    } else if (w >= 0 && o >= 0) {
+        const int from = w + static_cast<int>(whereWord.size());
+        filter = o > from ? text.mid(from, o - from) : QString();
+        order = tailWithoutBreak(o + orderWord.size());
+        head = text.left(w);
+    }
+
+    QString statement = head;
+    if (!filter.isEmpty())
+        statement += QStringLiteral(" where ") + filter.trimmed();
+    const QString quoted = quoteIdentifier(field);
+    const QString ascending = QStringLiteral(" ASC /* ORDER ASC */");
+    const QString direction = text.contains(QStringLiteral(" order by ") + quoted + ascending)
+                                  ? QStringLiteral(" DESC /* ORDER DESC */")
+                                  : ascending;
+    if (order != quoted)
+        statement += QStringLiteral(" order by ") + quoted + direction;
+    return statement;
+}
+
+} // namespace zarno::lookup
