@@ -147,14 +147,11 @@ TXSDateTime TXSDateTime::fromDayCount(double days)
 {
     if (!std::isfinite(days))
         throw SoapError("a date-time needs a finite day count");
-    // Whole milliseconds from the epoch; the fraction of a negative count is still the time of day.
-    const long long totalMs = std::llround(days * 86400000.0);
-    long long wholeDays = totalMs / 86400000;
-    long long msOfDay = totalMs % 86400000;
-    if (msOfDay < 0) {
-        msOfDay += 86400000;
-        --wholeDays;
-    }
+    // The integral part is the day and the fraction the time of day, also before the epoch
+    // (-1.25 is 29/12/1899 06:00), as the module's date-time values are defined.
+    const long long totalMs = std::llround(std::fabs(days) * 86400000.0);
+    const long long wholeDays = (days < 0 ? -1 : 1) * (totalMs / 86400000);
+    const long long msOfDay = totalMs % 86400000;
     TXSDateTime value;
     civilFromDays(kDayCountEpoch + wholeDays, value.m_year, value.m_month, value.m_day);
     value.m_hour = static_cast<int>(msOfDay / 3600000);
@@ -169,7 +166,8 @@ double TXSDateTime::toDayCount() const
     const long long days = daysFromCivil(m_year, static_cast<unsigned>(m_month), static_cast<unsigned>(m_day)) -
                            kDayCountEpoch;
     const double ms = ((m_hour * 60.0 + m_minute) * 60.0 + m_second) * 1000.0 + m_millisecond;
-    return static_cast<double>(days) + ms / 86400000.0;
+    const double fraction = ms / 86400000.0;
+    return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
 }
 
 void TXSDateTime::setUtcOffsetMinutes(std::optional<int> minutes)
