@@ -175,6 +175,14 @@ PixHttpClient::Response TPixCDPSP::enviar(const QByteArray& method, const QStrin
 void TPixCDPSP::tratarProblema(const PixHttpClient::Response& response)
 {
     m_problema = PixProblema::fromResponse(response.status, response.body);
+    // The problem is shown to users and kept by callers; a PSP that echoes credentials must not
+    // leak them through it.
+    m_problema.title = semSegredos(m_problema.title);
+    m_problema.detail = semSegredos(m_problema.detail);
+    for (auto& violacao : m_problema.violacoes) {
+        violacao.razao = semSegredos(violacao.razao);
+        violacao.propriedade = semSegredos(violacao.propriedade);
+    }
     registrarLog(QStringLiteral("Erro do PSP: %1").arg(m_problema.resumo()), kNivelLogProblema);
 }
 

@@ -12,8 +12,8 @@
 // - tratarProblema() is the problem handling: it reads the answer as an RFC 7807 problem, keeps it
 //   in problema() and logs it; the resource then answers false.
 // - Secrets (the client secret, the token) never reach a log line or an error text: every text the
-//   PSP logs or throws passes through semSegredos(). The private key is only ever a file path
-//   handed to TLS.
+//   PSP logs, throws or keeps as problema() passes through semSegredos(). The private key is only
+//   ever a file path handed to TLS.
 
 #include "PixAmbiente.h"
 #include "PixHttpClient.h"
