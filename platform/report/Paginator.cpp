@@ -329,6 +329,7 @@ private:
     {
         BandSource* main = m_mainDone ? nullptr : m_sources.empty() ? nullptr : m_sources.front().get();
         const int row = main ? main->currentRow() : m_lastMainRow;
+        m_report.setCurrentRow(row);
         if (band.beforePrint())
             band.beforePrint()();
         if (!band.isVisible() || band.isEmpty())
@@ -357,6 +358,7 @@ private:
                 source.accumulate(task.row);
             ReportBand& band = source.bandOf(task);
             std::unique_ptr<BandImage> image;
+            source.report().setCurrentRow(task.row);
             if (band.beforePrint())
                 band.beforePrint()();
             if (band.isVisible() && !band.isEmpty()) {
@@ -377,6 +379,7 @@ private:
         Report* child = control.childReport();
         if (!child)
             return;
+        child->setCurrentRow(-1);
         if (child->beforePrint())
             child->beforePrint()();
         m_sources.push_back(std::make_unique<BandSource>(*child, parentOffset + control.left()));

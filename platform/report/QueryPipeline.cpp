@@ -33,4 +33,10 @@ QVariant QueryPipeline::value(int row, int column)
     return m_query->value(row, column).toVariant();
 }
 
+void QueryPipeline::setCurrentRow(int row)
+{
+    if (m_query && m_query->isActive() && row >= 0 && row != m_query->recNo() && rowExists(row))
+        m_query->moveTo(row);
+}
+
 } // namespace zarno::report

@@ -22,6 +22,7 @@ public:
     int columnIndex(const QString& name) const override;
     bool rowExists(int row) override;
     QVariant value(int row, int column) override;
+    void setCurrentRow(int row) override; // moves the query to the row
 
 private:
     zarno::db::Query* m_query; // not owned: the window owns its queries

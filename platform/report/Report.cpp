@@ -81,6 +81,21 @@ ReportControl& Report::controlByName(const QString& name)
     throw ReportError(QStringLiteral("O relatório não tem o componente %1.").arg(name));
 }
 
+void Report::setCurrentRow(int row)
+{
+    m_currentRow = row;
+    if (m_pipeline)
+        m_pipeline->setCurrentRow(row);
+}
+
+QVariant Report::fieldValue(const QString& field) const
+{
+    if (!m_pipeline || m_currentRow < 0)
+        return QVariant();
+    const int column = m_pipeline->columnIndex(field);
+    return column < 0 ? QVariant() : m_pipeline->value(m_currentRow, column);
+}
+
 void Report::print()
 {
     if (m_running)
@@ -108,6 +123,7 @@ void Report::generate(ReportDocument& document, const ProgressHandler& progress)
     RunGuard running(*this);
     document.setPageSize(m_pageSetup.pageSize());
     document.setTitle(m_documentTitle.isEmpty() ? m_name : m_documentTitle);
+    setCurrentRow(-1);
     if (m_beforePrint)
         m_beforePrint();
     const ProgressHandler& handler = progress ? progress : m_progress;

@@ -69,6 +69,13 @@ public:
     ReportPipeline* pipeline() const { return m_pipeline; }
     void setPipeline(ReportPipeline* pipeline) { m_pipeline = pipeline; } // not owned
 
+    // The row being printed, for print-time events: -1 before the first row and without a
+    // pipeline. The engine sets it (and the pipeline's current row) before each band's event.
+    int currentRow() const { return m_currentRow; }
+    void setCurrentRow(int row);
+    // The value of a field in the current row; null when there is no row or no such field.
+    QVariant fieldValue(const QString& field) const;
+
     const Event& beforePrint() const { return m_beforePrint; }
     void setBeforePrint(Event event) { m_beforePrint = std::move(event); }
 
@@ -107,6 +114,7 @@ private:
     ReportBand m_summary;
     std::vector<std::unique_ptr<ReportGroup>> m_groups;
     ReportPipeline* m_pipeline = nullptr;
+    int m_currentRow = -1;
     Event m_beforePrint;
     QString m_deviceType = QStringLiteral("Screen");
     QString m_outputFileName;

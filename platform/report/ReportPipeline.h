@@ -20,6 +20,9 @@ public:
     virtual bool rowExists(int row) = 0;
     // Null QVariant for null values; numbers as double or qint64, dates as QDate/QDateTime.
     virtual QVariant value(int row, int column) = 0;
+    // The row the engine is printing; a pipeline over a data set moves the set's cursor there so
+    // that print-time code reading the set sees the same row. -1: before the first row.
+    virtual void setCurrentRow(int row) {}
 };
 
 } // namespace zarno::report
