@@ -154,8 +154,12 @@ private:
             (member.flags & Unqualified) ? std::string_view() : m_types.identityOf(object.type().declaringClass(slot)).nameSpace;
         const std::string_view name = member.name;
         if (object.isAbsent(slot)) {
-            if (member.flags & Nillable)
+            if (member.flags & Nillable) {
                 writeNil(name, ns, current);
+            } else {
+                open(name, ns, current);
+                m_out += "/>";
+            }
             return;
         }
         switch (member.kind) {

@@ -5,8 +5,8 @@
 // - The element and each member are in the namespace their type was registered with (inherited
 //   members in their declaring type's namespace); unqualified members carry no namespace.
 // - A member is written only when its storage test answers true.
-// - An absent object, decimal, date-time or array that is written and nillable becomes
-//   <Member xsi:nil="true"/>; one that is not nillable is left out, having nothing to write.
+// - A member whose storage test answers true is always written: an absent object, decimal,
+//   date-time or array becomes <Member xsi:nil="true"/> when nillable and an empty <Member/> otherwise.
 // - Array items are elements named after the member's registered item name, else after the item
 //   type, in the array type's namespace; an unbounded member repeats its items in place of a wrapper.
 //   Arrays of bytes are written as one base64 text.

@@ -47,7 +47,7 @@ TEST_F(XmlWriterTest, writesEachKindOfValue)
         {"enumeration at ordinal 0", [](TRemotable& o) { o.setEnum("Colour", 0); }, "<Colour>Red</Colour>"},
         {"enumeration by name", [](TRemotable& o) { o.setEnum("Colour", 2); }, "<Colour>Blue</Colour>"},
         {"absent nillable object", [](TRemotable& o) { o.setObject("Child", nullptr); }, "<Child xsi:nil=\"true\"/>"},
-        {"absent object not nillable", [](TRemotable& o) { o.setObject("Other", nullptr); }, ""},
+        {"absent object not nillable", [](TRemotable& o) { o.setObject("Other", nullptr); }, "<Other/>"},
         {"absent nillable array", [](TRemotable& o) { o.setArray("Items", nullptr); }, "<Items xsi:nil=\"true\"/>"},
         {"decimal", [](TRemotable& o) { o.setDecimal("Price", std::make_unique<TXSDecimal>(TXSDecimal::fromXsString("010.50"))); },
          "<Price>10.5</Price>"},
