@@ -79,8 +79,16 @@ void HostSchema::run(sqlite3* db, Section section)
 
 void HostSchema::create(sqlite3* db)
 {
-    for (Section section : {Section::Tables, Section::Seed, Section::Indexes, Section::Views})
-        run(db, section);
+    // One savepoint: all or nothing, and one sync instead of one per statement.
+    execute(db, "SAVEPOINT host_schema");
+    try {
+        for (Section section : {Section::Tables, Section::Seed, Section::Indexes, Section::Views})
+            run(db, section);
+    } catch (...) {
+        sqlite3_exec(db, "ROLLBACK TO host_schema; RELEASE host_schema", nullptr, nullptr, nullptr);
+        throw;
+    }
+    execute(db, "RELEASE host_schema");
 }
 
 std::vector<std::string> HostSchema::tableNames()

@@ -17,7 +17,7 @@ class HostSchema
 public:
     enum class Section { Tables, Seed, Indexes, Views };
 
-    // All sections in order.
+    // All sections in order, as one unit: on failure nothing is left.
     static void create(sqlite3* db);
     static void run(sqlite3* db, Section section);
 
