@@ -1,7 +1,6 @@
 #include "lookup/LookupStatement.h"
 
 #include <QTest>
-
 #include <stdexcept>
 
 using zarno::lookup::LetterCase;
@@ -29,20 +28,45 @@ void LookupStatementTest::predicado_data()
     QTest::addColumn<QString>("operador");
     QTest::addColumn<QString>("valor");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Contendo") << "Contendo" << "PIC" << "LIKE '%PIC%'";
-    QTest::newRow("Iniciado") << "Iniciado" << "PIC" << "LIKE 'PIC%'";
-    QTest::newRow("Finalizado") << "Finalizado" << "PIC" << "LIKE '%PIC'";
-    QTest::newRow("Contendo, empty word") << "Contendo" << "" << "LIKE '%%'";
-    QTest::newRow("value trimmed") << "Iniciado" << "  PIC  " << "LIKE 'PIC%'";
-    QTest::newRow("single quote doubled") << "Contendo" << "D'ÁVILA" << "LIKE '%D''ÁVILA%'";
-    QTest::newRow("quote that would end the literal") << "=" << "x' OR '1'='1"
-                                                        << "= 'x'' OR ''1''=''1'";
-    QTest::newRow("=") << "=" << "10" << "= '10'";
-    QTest::newRow("<") << "<" << "10" << "< '10'";
-    QTest::newRow("<=") << "<=" << "10" << "<= '10'";
-    QTest::newRow(">") << ">" << "10" << "> '10'";
-    QTest::newRow(">=") << ">=" << "10" << ">= '10'";
-    QTest::newRow("<>") << "<>" << "10" << "<> '10'";
+    QTest::newRow("Contendo") << "Contendo"
+                              << "PIC"
+                              << "LIKE '%PIC%'";
+    QTest::newRow("Iniciado") << "Iniciado"
+                              << "PIC"
+                              << "LIKE 'PIC%'";
+    QTest::newRow("Finalizado") << "Finalizado"
+                                << "PIC"
+                                << "LIKE '%PIC'";
+    QTest::newRow("Contendo, empty word") << "Contendo"
+                                          << ""
+                                          << "LIKE '%%'";
+    QTest::newRow("value trimmed") << "Iniciado"
+                                   << "  PIC  "
+                                   << "LIKE 'PIC%'";
+    QTest::newRow("single quote doubled") << "Contendo"
+                                          << "D'ÁVILA"
+                                          << "LIKE '%D''ÁVILA%'";
+    QTest::newRow("quote that would end the literal") << "="
+                                                      << "x' OR '1'='1"
+                                                      << "= 'x'' OR ''1''=''1'";
+    QTest::newRow("=") << "="
+                       << "10"
+                       << "= '10'";
+    QTest::newRow("<") << "<"
+                       << "10"
+                       << "< '10'";
+    QTest::newRow("<=") << "<="
+                        << "10"
+                        << "<= '10'";
+    QTest::newRow(">") << ">"
+                       << "10"
+                       << "> '10'";
+    QTest::newRow(">=") << ">="
+                        << "10"
+                        << ">= '10'";
+    QTest::newRow("<>") << "<>"
+                        << "10"
+                        << "<> '10'";
 }
 
 void LookupStatementTest::predicado()
@@ -67,13 +91,17 @@ void LookupStatementTest::searchLine_data()
     QTest::addColumn<int>("letterCase");
     QTest::addColumn<QString>("expected");
     QTest::newRow("Maiusculas: a-z only, accents as typed")
-        << "Nome" << "coração" << int(LetterCase::Maiusculas) << "WHERE Upper(\"Nome\") LIKE '%CORAçãO%'";
-    QTest::newRow("Minusculas: A-Z only") << "Nome" << "CORAÇÃO" << int(LetterCase::Minusculas)
-                                          << "WHERE Lower(\"Nome\") LIKE '%coraÇÃo%'";
-    QTest::newRow("Identico: as typed") << "Nome" << "Coração" << int(LetterCase::Identico)
-                                        << "WHERE \"Nome\" LIKE '%Coração%'";
+        << "Nome"
+        << "coração" << int(LetterCase::Maiusculas) << "WHERE Upper(\"Nome\") LIKE '%CORAçãO%'";
+    QTest::newRow("Minusculas: A-Z only")
+        << "Nome"
+        << "CORAÇÃO" << int(LetterCase::Minusculas) << "WHERE Lower(\"Nome\") LIKE '%coraÇÃo%'";
+    QTest::newRow("Identico: as typed")
+        << "Nome"
+        << "Coração" << int(LetterCase::Identico) << "WHERE \"Nome\" LIKE '%Coração%'";
     QTest::newRow("double quote in a column name doubled")
-        << "Nome \"x\"" << "a" << int(LetterCase::Identico) << "WHERE \"Nome \"\"x\"\"\" LIKE '%a%'";
+        << "Nome \"x\""
+        << "a" << int(LetterCase::Identico) << "WHERE \"Nome \"\"x\"\"\" LIKE '%a%'";
 }
 
 void LookupStatementTest::searchLine()
@@ -82,7 +110,8 @@ void LookupStatementTest::searchLine()
     QFETCH(QString, word);
     QFETCH(int, letterCase);
     QFETCH(QString, expected);
-    QCOMPARE(LookupStatement::searchLine(column, "Contendo", word, static_cast<LetterCase>(letterCase)), expected);
+    QCOMPARE(LookupStatement::searchLine(column, "Contendo", word, static_cast<LetterCase>(letterCase)),
+             expected);
 }
 
 void LookupStatementTest::operatorListsDifferInOrder()
@@ -101,8 +130,9 @@ void LookupStatementTest::baseLines()
     QCOMPARE(LookupStatement::baseLines("S", "  Nome "),
              QStringList({"SELECT * FROM (", "S", ")", "/* Clausula WHERE */", "/* Clausula ORDER BY */",
                           "ORDER BY \"Nome\""}));
-    QCOMPARE(LookupStatement::reportBaseLines("S"),
-             QStringList({"SELECT T.*  FROM (", "S", ") T ", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+    QCOMPARE(
+        LookupStatement::reportBaseLines("S"),
+        QStringList({"SELECT T.*  FROM (", "S", ") T ", "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
 }
 
 void LookupStatementTest::searchAndSortEditAroundTheMarkers()
@@ -126,7 +156,8 @@ void LookupStatementTest::typedMarkerTextStaysInsideTheLiteral()
     // A word that carries a marker's text must not let a later search delete other lines.
     QStringList lines = LookupStatement::baseLines("S");
     const QString word = "x/* Clausula WHERE */ /* Clausula ORDER BY */";
-    LookupStatement::replaceSearchLine(lines, LookupStatement::searchLine("N", "=", word, LetterCase::Identico));
+    LookupStatement::replaceSearchLine(lines,
+                                       LookupStatement::searchLine("N", "=", word, LetterCase::Identico));
     LookupStatement::replaceSearchLine(lines, "WHERE next");
     QCOMPARE(lines.mid(0, 3), QStringList({"SELECT * FROM (", "S", ")"}));
     QCOMPARE(lines.last(), QString("/* Clausula ORDER BY */"));
@@ -140,21 +171,21 @@ void LookupStatementTest::toggledOrder_data()
     QTest::addColumn<QString>("expected");
     // The head keeps the blank that preceded the old clause, so each rewrite adds one.
     const QString head = "SELECT CODIGO, NOME FROM PRODUTO\r\n";
-    QTest::newRow("no clauses: ascending") << head << "NOME" << head + " order by \"NOME\" ASC /* ORDER ASC */";
+    QTest::newRow("no clauses: ascending")
+        << head << "NOME" << head + " order by \"NOME\" ASC /* ORDER ASC */";
     QTest::newRow("filter kept, trimmed")
-        << head + "WHERE NOME LIKE :WordSearch \r\n" << "NOME"
-        << head + " where NOME LIKE :WordSearch order by \"NOME\" ASC /* ORDER ASC */";
-    QTest::newRow("second click: descending")
-        << head + " order by \"NOME\" ASC /* ORDER ASC */\r\n" << "NOME"
-        << head + "  order by \"NOME\" DESC /* ORDER DESC */";
+        << head + "WHERE NOME LIKE :WordSearch \r\n"
+        << "NOME" << head + " where NOME LIKE :WordSearch order by \"NOME\" ASC /* ORDER ASC */";
+    QTest::newRow("second click: descending") << head + " order by \"NOME\" ASC /* ORDER ASC */\r\n"
+                                              << "NOME" << head + "  order by \"NOME\" DESC /* ORDER DESC */";
     QTest::newRow("third click: ascending again")
-        << head + " order by \"NOME\" DESC /* ORDER DESC */\r\n" << "NOME"
-        << head + "  order by \"NOME\" ASC /* ORDER ASC */";
+        << head + " order by \"NOME\" DESC /* ORDER DESC */\r\n"
+        << "NOME" << head + "  order by \"NOME\" ASC /* ORDER ASC */";
     QTest::newRow("other column: ascending, filter kept")
-        << head + " where X = 1 order by \"NOME\" ASC /* ORDER ASC */\r\n" << "CODIGO"
-        << head + "  where X = 1 order by \"CODIGO\" ASC /* ORDER ASC */";
-    QTest::newRow("old order exactly the column: no order left")
-        << head + "ORDER BY \"NOME\"\r\n" << "NOME" << head;
+        << head + " where X = 1 order by \"NOME\" ASC /* ORDER ASC */\r\n"
+        << "CODIGO" << head + "  where X = 1 order by \"CODIGO\" ASC /* ORDER ASC */";
+    QTest::newRow("old order exactly the column: no order left") << head + "ORDER BY \"NOME\"\r\n"
+                                                                 << "NOME" << head;
 }
 
 void LookupStatementTest::toggledOrder()
