@@ -170,7 +170,7 @@ private:
             }
         }
         const char ch = m_sql[m_pos];
-        if (std::string("(),.;=<>+-*/%").find(ch) == std::string::npos)
+        if (std::string("(),.;=<>+-*/%@").find(ch) == std::string::npos)
             fail("the character '" + std::string(1, ch) + "' at offset " + std::to_string(m_pos) +
                      " starts no token of Oracle SQL",
                  m_sql);

@@ -150,6 +150,7 @@ private:
 struct Source
 {
     std::string alias;     // Oracle name used as qualifier
+    std::string sqlAlias;  // name printed as qualifier (an inline view without alias gets one)
     std::string tableName; // "SCHEMA.TABLE"; empty for an inline view
     bool explicitAlias = false;
     std::string sql; // the FROM item as printed
@@ -251,7 +252,7 @@ private:
 
     std::string targetSql(const Source& target) const
     {
-        return quoteName(target.tableName) + " AS " + quoteName(target.alias);
+        return quoteName(target.tableName) + " AS " + quoteName(target.sqlAlias);
     }
 
     std::string deleteStatement(const Statement& s)
@@ -345,11 +346,12 @@ private:
             std::vector<OutColumn> columns;
             const std::string sql = query(*ref.subquery, parent, columns);
             s.alias = ref.alias ? ref.alias->oracle() : std::string();
+            s.sqlAlias = ref.alias ? s.alias : "from$" + std::to_string(++m_inlineViews);
             s.explicitAlias = ref.alias.has_value();
             for (const OutColumn& c : columns)
                 s.columns.push_back({c.name, c.type});
             s.columnsKnown = true;
-            s.sql = "(" + sql + ")" + (s.alias.empty() ? "" : " AS " + quoteName(s.alias));
+            s.sql = "(" + sql + ") AS " + quoteName(s.sqlAlias);
             return s;
         }
         if (ref.table.size() > 2)
@@ -357,6 +359,7 @@ private:
         const std::string table = ref.table.back().oracle();
         const std::string schema = ref.table.size() == 2 ? ref.table[0].oracle() : std::string("ZARNO");
         s.alias = ref.alias ? ref.alias->oracle() : table;
+        s.sqlAlias = s.alias;
         s.explicitAlias = ref.alias.has_value();
         if (table == "DUAL" && (ref.table.size() == 1 || schema == "SYS" || schema == "PUBLIC")) {
             s.tableName = "DUAL";
@@ -417,7 +420,7 @@ private:
                             e.kind == Expr::Kind::InList;
         for (const auto& a : e.args)
             if (a)
-                visitColumns(*a, f, e.kind == Expr::Kind::InList && &a == &e.args[0] ? underOr : orHere);
+                visitColumns(*a, f, orHere);
     }
 
     OuterJoinPlan planJoins(const SelectBlock& b, const Scope& scope)
@@ -611,7 +614,7 @@ private:
             unsupported("* over " + (s.tableName.empty() ? s.alias : s.tableName) +
                         " without the table's columns (no connection to read them from)");
         for (const Column& c : s.columns) {
-            items += (items.empty() ? "" : ", ") + quoteName(s.alias) + "." + quoteName(c.name) + " AS " +
+            items += (items.empty() ? "" : ", ") + quoteName(s.sqlAlias) + "." + quoteName(c.name) + " AS " +
                      quoteName(c.name);
             columns.push_back({c.name, c.type, true});
         }
@@ -752,7 +755,7 @@ private:
     {
         if (auto r = resolve(e.parts, scope)) {
             const Source& s = r->scope->sources[r->source];
-            return {quoteName(s.alias) + "." + quoteName(r->column), r->type};
+            return {quoteName(s.sqlAlias) + "." + quoteName(r->column), r->type};
         }
         if (e.parts.size() == 1 && !e.parts[0].quoted) {
             const std::string name = e.parts[0].oracle();
@@ -1255,6 +1258,7 @@ private:
 
     const std::string& m_sql;
     Catalog m_catalog;
+    int m_inlineViews = 0;
 };
 
 } // namespace
