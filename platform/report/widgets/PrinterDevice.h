@@ -1,0 +1,32 @@
+#pragma once
+// The "Printer" device: lays the report out and prints the pages through QPrinter (CUPS), on
+// the report's printer or the default one, showing the print dialog first when the report asks
+// for it (Report::showPrintDialog; the dialog's page range is honoured, Cancel prints nothing).
+// A machine without a usable printer is a ReportError, never a silent fallback to a file.
+// installPrinterDevice() makes the device available to Report::print (once, at start-up).
+//
+// While a long report is laid out, a progress window with a Cancel button appears after the
+// first second (unless the report has its own progress handler).
+
+#include "platform/report/ReportDevice.h"
+
+#include <QString>
+
+class QWidget;
+
+namespace zarno::report {
+
+class ReportDocument;
+
+class PrinterDevice : public ReportDevice
+{
+public:
+    void print(Report& report) override;
+
+    static void printDocument(const ReportDocument& document, const QString& printerName, bool showDialog,
+                              QWidget* dialogParent = nullptr);
+};
+
+void installPrinterDevice();
+
+} // namespace zarno::report
