@@ -57,6 +57,7 @@ QString requestedPlatform()
     return platform.section(QLatin1Char(':'), 0, 0).trimmed();
 }
 
+// Plugin files are named after the platform, with variants ("wayland" is libqwayland-generic.so).
 bool platformPluginExists(const QString& platform)
 {
     QStringList folders;
@@ -68,8 +69,9 @@ bool platformPluginExists(const QString& platform)
         folders << platformPluginPath;
     }
     folders << QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/platforms");
+    const QStringList pattern{QLatin1String("libq") + platform + QLatin1String("*.so")};
     for (const QString& folder : folders) {
-        if (QFileInfo::exists(folder + QLatin1String("/libq") + platform + QLatin1String(".so"))) {
+        if (!QDir(folder).entryList(pattern, QDir::Files).isEmpty()) {
             return true;
         }
     }
