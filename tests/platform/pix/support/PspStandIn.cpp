@@ -225,7 +225,9 @@ void PspStandIn::handleConnection(int fd)
         if (response.delayMs > 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(response.delayMs));
         }
-        writeResponse(ssl.get(), response);
+        if (!response.dropConnection) {
+            writeResponse(ssl.get(), response);
+        }
     }
     SSL_shutdown(ssl.get());
     ERR_clear_error();

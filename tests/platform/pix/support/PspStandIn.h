@@ -42,6 +42,8 @@ public:
         QByteArray body;
         QByteArray contentType = "application/json";
         int delayMs = 0;
+        // Close the connection without any answer, as a PSP that fails mid-call.
+        bool dropConnection = false;
     };
     using Handler = std::function<Response(const Request&)>;
 
