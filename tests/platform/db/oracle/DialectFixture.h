@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -83,6 +85,8 @@ protected:
         return rows[0][0];
     }
 
+    // Values bound to the named parameters of every statement run (names upper case, no colon).
+    std::map<std::string, double> binds;
     std::vector<std::string> roleCalls;
     double companyOfSession = 1;
     sqlite3* m_db = nullptr;
@@ -93,6 +97,13 @@ private:
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK)
             throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + "\n" + sql);
+        for (int p = 1; p <= sqlite3_bind_parameter_count(stmt); ++p) {
+            std::string name = sqlite3_bind_parameter_name(stmt, p) + 1;
+            for (char& ch : name)
+                ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+            if (binds.count(name))
+                sqlite3_bind_double(stmt, p, binds.at(name));
+        }
         if (result) {
             for (int c = 0; c < sqlite3_column_count(stmt); ++c)
                 result->names.push_back(sqlite3_column_name(stmt, c));
