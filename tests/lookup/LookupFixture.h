@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -71,6 +72,18 @@ private:
     QTemporaryDir m_dir;
     zarno::db::Database m_database;
 };
+
+// Types `text` into `widget` key by key; letters outside ASCII arrive as key events carrying the
+// letter, as from a keyboard layout that has them.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClick(widget, c.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 // Runs `steps` on the modal dialog once its modal loop runs; stops when destroyed, so that a
 // dialog that never showed leaves nothing behind for the next test.

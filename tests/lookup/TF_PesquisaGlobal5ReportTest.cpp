@@ -125,7 +125,7 @@ void TF_PesquisaGlobal5ReportTest::exactlyOneRowReturnsTheWholeRowSelFirst()
     dialog.parametrosPesquisa.Sql = kTicks;
     dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
     ModalDriver driver([&](QDialog&) {
-        QTest::keyClicks(dialog.Panel1->Word_Search, "alca");
+        lookuptest::typeText(dialog.Panel1->Word_Search, "alca");
         QTest::keyClick(dialog.Panel1->Word_Search, Qt::Key_Return); // one hit: the dialog ends with OK
     });
     const auto result = dialog.Open();
@@ -248,7 +248,7 @@ void TF_PesquisaGlobal5ReportTest::statementLinesAfterASearch()
         QTest::mouseClick(dialog.chkInativos, Qt::LeftButton, {},
                           QPoint(5, dialog.chkInativos->height() / 2));
         QTest::mouseClick(dialog.chkAtivos, Qt::LeftButton, {}, QPoint(5, dialog.chkAtivos->height() / 2));
-        QTest::keyClicks(dialog.Panel1->Word_Search, "p");
+        lookuptest::typeText(dialog.Panel1->Word_Search, "p");
         QTest::keyClick(dialog.Panel1->Word_Search, Qt::Key_F3);
         second = dialog.query().sql().lines();
         QTest::keyClick(focused(dialog), Qt::Key_Escape);

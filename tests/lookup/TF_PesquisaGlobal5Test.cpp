@@ -26,7 +26,7 @@ void typeWord(QLineEdit* box, const QString& word)
     box->setFocus();
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, word);
+    lookuptest::typeText(box, word);
 }
 
 // The control with the focus inside `window` (the window is not always the active one here).
@@ -360,7 +360,7 @@ void TF_PesquisaGlobal5Test::variant2SearchesWithoutAcceptingASingleHit()
     QStringList lines;
     ModalDriver driver([&](QDialog& d) {
         QCOMPARE(focused(dialog), dialog.Panel1->Word_Search);
-        QTest::keyClicks(dialog.Panel1->Word_Search, "alca");
+        lookuptest::typeText(dialog.Panel1->Word_Search, "alca");
         QTest::keyClick(dialog.Panel1->Word_Search, Qt::Key_Return); // search, then the grid
         stayedOpen = d.isVisible();
         gridFocused = focused(dialog) == dialog.grid();
