@@ -33,19 +33,6 @@ void runExport(const char* function, const std::function<void(zarno::ExpedicaoLi
     }
 }
 
-__attribute__((constructor)) void startModule()
-{
-    try {
-        zarno::ExpedicaoLibrary::startUp();
-    } catch (const std::exception& e) {
-        zarno::ExpedicaoLibrary::recordStartUpFailure(QString::fromLocal8Bit(e.what()));
-        reportFailure("start-up", e.what());
-    } catch (...) {
-        zarno::ExpedicaoLibrary::recordStartUpFailure(QStringLiteral("unknown error"));
-        reportFailure("start-up", "unknown error");
-    }
-}
-
 } // namespace
 
 extern "C" {

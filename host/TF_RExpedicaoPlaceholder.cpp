@@ -2,7 +2,10 @@
 
 #include "data/U_ZARNO.h"
 
+#include "platform/ui/ErrorGuard.h"
+
 #include <QFormLayout>
+#include <QPushButton>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -29,6 +32,11 @@ TF_RExpedicao::TF_RExpedicao(QWidget* parent) : QDialog(parent, Qt::Window)
     form->addRow(QStringLiteral("Usuário:"), m_user);
     layout->addLayout(form);
     layout->addStretch(1);
+    auto* refresh = new QPushButton(QStringLiteral("&Atualizar"), this);
+    refresh->setObjectName(QStringLiteral("B_Atualiza"));
+    refresh->setAutoDefault(false);
+    layout->addWidget(refresh, 0, Qt::AlignRight);
+    connect(refresh, &QPushButton::clicked, this, ui::guarded(this, [this] { FormCreate(); }));
     FormCreate();
 }
 

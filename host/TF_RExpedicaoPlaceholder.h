@@ -4,7 +4,8 @@
 //
 // It has what the library's entry points need of the window: it is created by Ex_F_RExpedicao,
 // its creation runs queries on "Data_Base" (current company and its name, database user), it can
-// be shown modally or modelessly, and closing it only hides it.
+// be shown modally or modelessly, and closing it only hides it. Its "Atualizar" button reads the
+// same data again, through the module's error guard like every handler.
 
 #include <QDialog>
 

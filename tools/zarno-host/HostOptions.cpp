@@ -1,5 +1,7 @@
 #include "HostOptions.h"
 
+#include "standin/DemoDataGenerator.h"
+
 #include <QFileInfo>
 
 #include <cstdlib>
@@ -9,7 +11,7 @@ namespace zarno::host {
 namespace {
 
 // Defaults of the demo database made by zarno-demo-db.
-const char* const kDemoUser = "ZARNO_DEMO";
+const char* const kDemoUser = "ZARNO";
 const char* const kDemoPassword = "demo";
 
 QString executableFolder()

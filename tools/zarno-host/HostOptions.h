@@ -4,10 +4,11 @@
 //   zarno-host --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless]
 //              [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH] [--scale N]
 //
-// --db is the stand-in database file; when it does not exist it is created with zarno-demo-db
-// (found beside zarno-host) at --scale lot items. The login password is read from the variable
-// ZARNO_DB_PASSWORD, else the demo database's documented default is used; it is never taken from
-// the command line, where other users of the machine could read it.
+// --db is the stand-in database file; when it does not exist the demo database is generated there
+// (--scale lot items, seed 1). The login is --user (default ZARNO, the demo
+// administrator); its password is read from the variable ZARNO_DB_PASSWORD, else the demo
+// database's documented default is used; it is never taken from the command line, where other
+// users of the machine could read it.
 
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include "HostStandIn.h"
 
+#include "standin/DemoDataGenerator.h"
+
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -12,15 +14,11 @@
 #include <QWidget>
 
 #include <dlfcn.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <cstdio>
 #include <stdexcept>
 #include <vector>
-
-extern char** environ;
 
 namespace zarno::host {
 
@@ -46,26 +44,6 @@ public:
 private:
     HostStandIn::ExitCode m_code;
 };
-
-QString executableFolder()
-{
-    return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget()).absolutePath();
-}
-
-int runProgram(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) < 0)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 } // namespace
 
@@ -105,14 +83,12 @@ void HostStandIn::ensureDatabase()
 {
     if (QFileInfo::exists(m_options.databaseFile))
         return;
-    const QString generator = executableFolder() + QStringLiteral("/zarno-demo-db");
-    std::fprintf(stderr, "zarno-host: creating the demo database %s\n", qPrintable(m_options.databaseFile));
-    const int status = runProgram({generator.toStdString(), "--out", m_options.databaseFile.toStdString(),
-                                   "--scale", std::to_string(m_options.scale), "--seed", "1"});
-    if (status != 0 || !QFileInfo::exists(m_options.databaseFile))
-        throw HostFailure(DatabaseFailure, QStringLiteral("could not create %1 with %2 (exit status %3)")
-                                               .arg(m_options.databaseFile, generator)
-                                               .arg(status));
+    std::fprintf(stderr, "zarno-host: creating the demo database %s (scale %d)\n",
+                 qPrintable(m_options.databaseFile), m_options.scale);
+    standin::DemoOptions demo;
+    demo.scale = m_options.scale;
+    demo.seed = 1;
+    standin::DemoDataGenerator(demo).generateFile(m_options.databaseFile.toStdString());
 }
 
 void HostStandIn::openConnection()

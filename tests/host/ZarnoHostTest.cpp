@@ -1,0 +1,85 @@
+// zarno-host, the host stand-in, run as a user runs it: on a virtual display it opens the Shipping
+// Report window on a stand-in database (modally, or modelessly inside its own event loop) and
+// ends cleanly; without a display it says so and ends with a failure code.
+
+#include "tests/data/support/StandinDatabase.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kHost = QStringLiteral(ZARNO_BINARY_DIR "/bin/zarno-host");
+
+struct HostRun
+{
+    int exitCode = -1;
+    QString errors;
+};
+
+HostRun runHost(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(program, arguments);
+    process.waitForFinished(120000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QProcessEnvironment displayEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    return environment;
+}
+
+TEST(ZarnoHost, OpensTheWindowOnAVirtualDisplay)
+{
+    const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (xvfbRun.isEmpty())
+        GTEST_SKIP() << "xvfb-run is not installed (package xvfb): no virtual display to run on";
+    zarno::test::StandinDatabase database;
+    QTemporaryDir pictures;
+    struct Case
+    {
+        const char* title;
+        QStringList options;
+    };
+    const std::vector<Case> cases = {
+        {"modal", {}},
+        {"modeless, in the host's loop", {QStringLiteral("--modeless"), QStringLiteral("--language"), QStringLiteral("3")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString picture = pictures.filePath(QString::fromLatin1(c.title).left(5) + QStringLiteral(".png"));
+        QStringList arguments = {QStringLiteral("-a"), kHost, QStringLiteral("--db"), database.file(),
+                                 QStringLiteral("--screenshot"), picture, QStringLiteral("--quit-after"),
+                                 QStringLiteral("60")};
+        arguments << c.options;
+        const HostRun result = runHost(xvfbRun, arguments, displayEnvironment());
+        EXPECT_EQ(result.exitCode, 0) << qPrintable(result.errors);
+        EXPECT_NE(result.errors.indexOf(QStringLiteral("(Relatório de Expedição)")), -1) << qPrintable(result.errors);
+        const QImage image(picture);
+        EXPECT_FALSE(image.isNull());
+        EXPECT_GT(image.width(), 200);
+    }
+}
+
+TEST(ZarnoHost, WithoutADisplaySaysSoAndFails)
+{
+    QProcessEnvironment environment = displayEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    const HostRun result = runHost(kHost, {QStringLiteral("--db"), QStringLiteral("/nonexistent/demo.db")}, environment);
+    EXPECT_EQ(result.exitCode, 3);
+    EXPECT_NE(result.errors.indexOf(QStringLiteral("no display")), -1) << qPrintable(result.errors);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent/demo.db")));
+}
+
+} // namespace
