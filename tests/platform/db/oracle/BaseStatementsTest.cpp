@@ -309,3 +309,108 @@ TEST_F(BaseStatements, slaughterSummary)
 }
 
 } // namespace
+
+namespace {
+
+// The module's other fixed statements on the same fixture.
+using ModuleStatements = BaseStatements;
+
+TEST_F(ModuleStatements, lookupDialogWrapsTheCallersStatement)
+{
+    const std::string lookup =
+        " SELECT /*PRG# 344*/ ROM.SEQUENCIAL_ROMANEIO \"Romaneio\"         ,TRUNC(ROM.DATA) \"Data\"         "
+        ",REG.NOME \"Região Venda\"     FROM ZARNO_VEN.ROMANEIO ROM         ,ZARNO_FIN.REGIAO_VENDA REG         "
+        ",(SELECT VISUALIZAR_REGIOES FROM ZARNO_RH.FUNCIONARIO WHERE USERNAME = USER) FU    WHERE "
+        "ROM.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA      AND ROM.SEQUENCIAL_REGIAO_VENDA = "
+        "DECODE( 0 ,0,ROM.SEQUENCIAL_REGIAO_VENDA,0)      AND ROM.CODIGO_EMPRESA = 1      AND "
+        "(((FU.VISUALIZAR_REGIOES = 0) AND  EXISTS (SELECT 1 FROM ZARNO_FIN.REGIAO_USUARIO RU WHERE "
+        "RU.SEQUENCIAL_REGIAO_VENDA = ROM.SEQUENCIAL_REGIAO_VENDA AND RU.USUARIO = USER)) OR "
+        "(FU.VISUALIZAR_REGIOES = 1))  ORDER BY ROM.SEQUENCIAL_ROMANEIO DESC";
+    struct Case
+    {
+        const char* search;
+        std::size_t rows;
+    };
+    for (const Case& c : {Case{"", 1}, Case{"WHERE Upper(\"Data\") LIKE '%03/2026%'", 1},
+                          Case{"WHERE Upper(\"Região Venda\") LIKE '%SU%'", 1},
+                          Case{"WHERE \"Região Venda\" LIKE '%SU%'", 0}, Case{"WHERE \"Romaneio\" = '1'", 1},
+                          Case{"WHERE \"Romaneio\" > '1'", 0}}) {
+        SCOPED_TRACE(c.search);
+        const auto r = run("SELECT * FROM (\n" + lookup + "\n)\n/* Clausula WHERE */\n" + c.search +
+                           "\n/* Clausula ORDER BY */\nORDER BY \"Romaneio\"");
+        EXPECT_EQ(r.names, (std::vector<std::string>{"Romaneio", "Data", "Região Venda"}));
+        EXPECT_EQ(r.rows.size(), c.rows);
+        EXPECT_EQ(r.hints.at(1), zarno::db::FieldType::DateTime);
+    }
+}
+
+TEST_F(ModuleStatements, windowAndSessionStatements)
+{
+    exec("CREATE TABLE \"ZARNO.PERMITIDAS\" (CODIGO_EMPRESA INTEGER)");
+    ASSERT_EQ(sqlite3_create_function_v2(
+                  m_db, "ZARNO.PERMISSAO_EMPRESA", 1, SQLITE_UTF8, nullptr,
+                  [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+                      sqlite3_result_int(ctx, sqlite3_value_int(argv[0]) == 1 ? 1 : 0);
+                  },
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const auto companies = run("select * from(\nselect codigo_empresa,\n"
+                               "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,\n"
+                               "       uf,\n       cidade ||' - ' ||uf cidade,\n       razao_social nome_empresa\n"
+                               "from zarno_fis.empresa\nwhere zarno.permissao_empresa(empresa.codigo_empresa) = 1\n"
+                               ")order by razao_social");
+    EXPECT_EQ(companies.names,
+              (std::vector<std::string>{"CODIGO_EMPRESA", "RAZAO_SOCIAL", "UF", "CIDADE", "NOME_EMPRESA"}));
+    ASSERT_EQ(companies.rows.size(), 1u);
+    EXPECT_EQ(companies.rows[0][1], "( 01) Frigorifico");
+    EXPECT_EQ(companies.rows[0][3], " - ") << "NULL || ' - ' || NULL is ' - ' in Oracle";
+
+    EXPECT_EQ(scalar("SELECT VISUALIZAR_REGIOES\n  FROM ZARNO_RH.FUNCIONARIO\n WHERE USERNAME = USER"), "1");
+    binds["CODIGO_EMPRESA"] = 1;
+    EXPECT_EQ(scalar(" select /*PRG #344*/ p.filtro_digitacao_pedido \n   from zarno_ven.parametros p         "
+                     "        \n  where p.codigo_empresa = :codigo_empresa     "),
+              "R");
+    textBinds["1"] = "1";
+    EXPECT_EQ(scalar("SELECT PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY') FROM ZARNO_VEN.ROMANEIO WHERE "
+                     "SEQUENCIAL_ROMANEIO = :1"),
+              "ABC1234 - 02/03/2026");
+    EXPECT_EQ(scalar("SELECT CLI.RAZAO_SOCIAL FROM ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI WHERE "
+                     "CLI.CODIGO_CLIENTE = :1\nAND (PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE)"),
+              "Mercado");
+    binds["SEQUENCIAL_ROMANEIO"] = 1;
+    const auto notes = run("SELECT SEQUENCIAL_PEDIDO, TRIM(OBSERVACAO) OBSERVACAO FROM ZARNO_VEN.PEDIDO WHERE "
+                           "SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY SEQUENCIAL_PEDIDO ASC");
+    EXPECT_EQ(notes.rows, (std::vector<std::vector<std::string>>{{"1", "Nota de teste"}}));
+}
+
+TEST_F(ModuleStatements, shippedItemsCheck)
+{
+    exec("INSERT INTO \"ZARNO_MAT.NOTA_SAIDA\" (ID_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, SEQUENCIAL_PEDIDO, "
+         "SEQUENCIAL_ROMANEIO) VALUES (2, 1, 556, '1', 1, 1)");
+    const std::string sql = " SELECT 1  \n FROM zarno_ven.item_pedido_lote ipl, \n        zarno_ven.item_pedido ip, \n"
+                            "        zarno_ven.pedido p, \n        zarno_ven.romaneio r, \n"
+                            "        zarno_mat.nota_saida n \n  WHERE ipl.sequencial_item_pedido = "
+                            "ip.sequencial_item_pedido \n    AND ip.sequencial_pedido       = p.sequencial_pedido \n"
+                            "    and p.sequencial_pedido        = n.sequencial_pedido \n"
+                            "    AND n.sequencial_romaneio      = r.sequencial_romaneio \n"
+                            "    AND p.sequencial_pedido        = DECODE(:sequencial_pedido, 0, p.sequencial_pedido, "
+                            ":sequencial_pedido) \nunion all \n SELECT 1 \n FROM dual \n WHERE 1 = 0 \n";
+    binds["SEQUENCIAL_PEDIDO"] = 1;
+    EXPECT_EQ(run(sql).rows.size(), 3u);
+    binds["SEQUENCIAL_PEDIDO"] = 2;
+    EXPECT_TRUE(run(sql).rows.empty());
+}
+
+TEST_F(ModuleStatements, inconsistencyReportStatement)
+{
+    exec("INSERT INTO \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" (ID_INCONSISTENCIA, DATA, ESPECIE, DESCRICAO_ERRO) "
+         "VALUES (1, 46086, 'NF', 'Conta sem centro de custo')");
+    const auto r = run("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
+                       "  from zarno_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ");
+    ASSERT_EQ(r.rows.size(), 1u);
+    EXPECT_EQ(r.names.back(), "DESCRICAO");
+    EXPECT_EQ(r.names.front(), "ID_INCONSISTENCIA");
+    EXPECT_EQ(r.rows[0].back(), "Conta sem centro de custo");
+}
+
+} // namespace

@@ -87,6 +87,7 @@ protected:
 
     // Values bound to the named parameters of every statement run (names upper case, no colon).
     std::map<std::string, double> binds;
+    std::map<std::string, std::string> textBinds;
     std::vector<std::string> roleCalls;
     double companyOfSession = 1;
     sqlite3* m_db = nullptr;
@@ -103,6 +104,8 @@ private:
                 ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
             if (binds.count(name))
                 sqlite3_bind_double(stmt, p, binds.at(name));
+            else if (textBinds.count(name))
+                sqlite3_bind_text(stmt, p, textBinds.at(name).c_str(), -1, SQLITE_TRANSIENT);
         }
         if (result) {
             for (int c = 0; c < sqlite3_column_count(stmt); ++c)
