@@ -1,5 +1,6 @@
 #include "DemoDbOptions.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -20,6 +21,17 @@ long long wholeNumber(const std::string& option, const std::string& text, long l
         throw std::invalid_argument(option + " needs a whole number of at least " + std::to_string(minimum) +
                                     ", not \"" + text + "\"");
     return value;
+}
+
+bool isPlainIdentifier(const std::string& text)
+{
+    if (text.empty() || text.size() > 30 || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (unsigned char c : text) {
+        if (!std::isalnum(c) && c != '_' && c != '$' && c != '#')
+            return false;
+    }
+    return true;
 }
 
 std::string fromEnvironment(const char* name, const std::string& fallback)
@@ -86,6 +98,10 @@ DemoDbOptions DemoDbOptions::parse(const std::vector<std::string>& args)
         throw std::invalid_argument("--out FILE is required");
     if (options.demo.rolePassword.empty() || options.demo.userPassword.empty())
         throw std::invalid_argument("passwords may not be empty");
+    if (!isPlainIdentifier(options.demo.rolePassword))
+        throw std::invalid_argument("--role-password: the module sends SET ROLE ... IDENTIFIED BY with the password"
+                                    " unquoted, so it must be a letter followed by letters, digits, _, $ or #"
+                                    " (at most 30)");
     return options;
 }
 
