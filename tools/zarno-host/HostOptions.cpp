@@ -12,7 +12,7 @@ namespace {
 
 // Defaults of the demo database made by zarno-demo-db.
 const char* const kDemoUser = "ZARNO";
-const char* const kDemoPassword = "demo";
+const char* const kDemoPassword = standin::DemoOptions::kDefaultUserPassword;
 
 QString executableFolder()
 {

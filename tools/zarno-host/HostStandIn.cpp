@@ -157,13 +157,19 @@ void HostStandIn::driveModule()
     {
         // The host's message loop: the module's windows live while it runs, as in a desktop host.
         QEventLoop loop;
+        // Ends on a signal, or once the module's windows that were shown are all closed (the
+        // application's lastWindowClosed is only sent while its own exec() runs).
         QTimer stopPoll;
-        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop] {
-            if (g_stopRequested)
+        bool windowSeen = false;
+        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop, &windowSeen] {
+            bool anyVisible = false;
+            for (const QWidget* window : QApplication::topLevelWidgets())
+                anyVisible = anyVisible || window->isVisible();
+            windowSeen = windowSeen || anyVisible;
+            if (g_stopRequested || (windowSeen && !anyVisible))
                 loop.quit();
         });
         stopPoll.start(200);
-        QObject::connect(qApp, &QGuiApplication::lastWindowClosed, &loop, &QEventLoop::quit);
         QTimer::singleShot(0, &loop, [&] {
             try {
                 m_dbSync(nullptr, m_handle, nullptr);
