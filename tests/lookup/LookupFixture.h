@@ -32,14 +32,12 @@ inline void execSqlite(sqlite3* db, const std::string& sql)
 }
 
 // Rows: codes 1..6; two names start with PICANHA; only row 3 has an OBS; row 4 has a quote in
-// its name; rows 3 and 5 are inactive. The table exists twice, as PRODUTO for plain SQLite and
-// in the schema that unqualified names resolve to under the Oracle dialect, so that the same
-// statements run with either driver. LIKE respects letter case with both, as Oracle's does.
+// its name; rows 3 and 5 are inactive. The module's statements reach it through the Oracle
+// dialect, so the table sits in the schema that unqualified names resolve to.
 class ProductsDatabase
 {
 public:
-    explicit ProductsDatabase(const QString& driver = QStringLiteral("SQLITE"))
-        : m_database(QStringLiteral("Data_Base"), driver)
+    ProductsDatabase() : m_database(QStringLiteral("Data_Base"), QStringLiteral("ORACLE"))
     {
         if (!m_dir.isValid())
             throw std::runtime_error("no temporary folder");
@@ -47,26 +45,17 @@ public:
         sqlite3* db = nullptr;
         sqlite3_open(path.toUtf8().constData(), &db);
         std::unique_ptr<sqlite3, int (*)(sqlite3*)> closer(db, sqlite3_close);
-        for (const std::string table : {"PRODUTO", "\"ZARNO.PRODUTO\""}) {
-            execSqlite(
-                db,
-                "CREATE TABLE " + table +
-                    " (CODIGO INTEGER PRIMARY KEY, NOME VARCHAR2(60), OBS VARCHAR2(40), ATIVO NUMBER(1))");
-            execSqlite(db, "INSERT INTO " + table +
-                               " VALUES (1, 'PICANHA', NULL, 1), (2, 'ALCATRA', NULL, 1), "
-                               "(3, 'Coração', 'só este', 0), (4, 'D''ÁVILA CORTE', NULL, 1), "
-                               "(5, 'MAMINHA', NULL, 0), (6, 'PICANHA SUÍNA', NULL, 1)");
-        }
+        execSqlite(db, "CREATE TABLE \"ZARNO.PRODUTO\" (CODIGO INTEGER PRIMARY KEY, NOME VARCHAR2(60), "
+                       "OBS VARCHAR2(40), ATIVO NUMBER(1))");
+        execSqlite(db,
+                   "INSERT INTO \"ZARNO.PRODUTO\" VALUES (1, 'PICANHA', NULL, 1), (2, 'ALCATRA', NULL, 1), "
+                   "(3, 'Coração', 'só este', 0), (4, 'D''ÁVILA CORTE', NULL, 1), "
+                   "(5, 'MAMINHA', NULL, 0), (6, 'PICANHA SUÍNA', NULL, 1)");
         zarno::db::ParamList params;
         params.setValue(QStringLiteral("SERVER NAME"), path);
         params.setValue(QStringLiteral("USER NAME"), QStringLiteral("TESTE"));
         m_database.setParams(params);
-        m_database.open();
-        execSqlite(static_cast<sqlite3*>(m_database.connection().nativeHandle()),
-                   "PRAGMA case_sensitive_like = ON");
     }
-
-    zarno::db::Database& database() { return m_database; }
 
 private:
     QTemporaryDir m_dir;
