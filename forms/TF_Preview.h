@@ -1,0 +1,93 @@
+#pragma once
+// TF_Preview: the report preview window ("Visualização"), modal, created for one report and
+// released by its caller afterwards.
+//
+// Execute(report) attaches the report to the viewer ppViewer1 (as its "Screen" device) and shows
+// the window maximized and modally; it returns when the window closes and leaves the report
+// detached again. The window never changes the report's device.
+//
+// The report is generated the first time the page box NumEdit1 receives the focus during a
+// showing (Executed); NumEdit1 is the first control that takes the focus, so that happens when the
+// window opens, and the zoom list and the "Ir para página ..." item move the focus back there.
+// Pages show as they are produced; closing the window stops a run.
+//
+// Keys in NumEdit1 (the key also reaches the box): Enter goes to the typed page; Page Up/Page Down
+// scroll ten lines and at the top/bottom of a page turn to the neighbouring page (bottom/top of
+// it), so the document reads continuously; Ctrl+Home/Ctrl+End first/last page, Home/End top and
+// bottom of the page; arrows scroll one line. The context menu PopupMenu1 offers "Imprime"
+// (Ctrl+P), "Ir para página ..." (Ctrl+G), "Zoom" (Ctrl+Z) and "Sair" (Esc); its shortcuts win
+// over the page box's own keys. Errors of generation or printing go to the error guard and the
+// window stays open.
+
+#include <QDialog>
+
+class QComboBox;
+class QLabel;
+class QMenu;
+class QToolButton;
+class QAction;
+
+namespace zarno::report {
+class Report;
+class ReportViewer;
+} // namespace zarno::report
+
+namespace zarno::forms {
+
+class TNumEdit;
+
+class TF_Preview : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TF_Preview(QWidget* parent = nullptr);
+    ~TF_Preview() override;
+
+    void Execute(report::Report& report);
+
+    report::ReportViewer* ppViewer1 = nullptr;
+    QWidget* Panel1 = nullptr;
+    QLabel* L_Status = nullptr;
+    QWidget* ToolBar1 = nullptr;
+    QToolButton* B_Sair = nullptr;
+    QToolButton* B_Imprime = nullptr;
+    QWidget* ToolButton7 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    TNumEdit* NumEdit1 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QWidget* Panel3 = nullptr;
+    QComboBox* AdrockComboBox1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Imprime1 = nullptr;
+    QAction* IrParaPagina1 = nullptr;
+    QAction* Zoom1 = nullptr;
+    QAction* Sair1 = nullptr;
+
+    bool executed() const { return Executed; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildMenu();
+    void FormShow();
+    void NumEdit1Enter();
+    void NumEdit1Exit();
+    void NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void AdrockComboBox1Change();
+    void ppViewer1PageChange();
+    void ppViewer1StatusChange();
+    void B_ImprimeClick();
+    void B_SairClick();
+    bool isMenuShortcut(const QKeySequence& keys) const;
+
+    bool Executed = false;
+};
+
+} // namespace zarno::forms

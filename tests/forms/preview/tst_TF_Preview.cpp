@@ -1,0 +1,309 @@
+// The preview window driven with real keys and clicks on the offscreen platform.
+#include "forms/TF_Preview.h"
+#include "forms/TNumEdit.h"
+
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/widgets/ReportViewer.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+using namespace zarno;
+using report::ReportControl;
+using Zoom = report::ReportViewer::ZoomSetting;
+
+namespace {
+
+// A report of numbered rows over several pages; counts how often it is generated.
+struct PagedReport
+{
+    report::MemoryPipeline rows;
+    report::Report report;
+    int generations = 0;
+
+    explicit PagedReport(int rowCount = 250)
+    {
+        for (int i = 1; i <= rowCount; ++i)
+            rows.addRow({QStringLiteral("Linha %1").arg(i)});
+        rows.setColumns({"NOME"});
+        report.setPipeline(&rows);
+        report.setBeforePrint([this] { ++generations; });
+        report.detail().setHeight(5).add(ReportControl::dataText("t", "NOME", 0, 0, 60)).setFont(9);
+        report.pageFooter().setHeight(6).add(
+            ReportControl::systemVariable("v", report::SystemVariable::PageNoDesc, 150, 1, 40));
+    }
+};
+
+enum class Scroll { Top, Middle, Bottom };
+
+} // namespace
+
+class TestPreview : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pagesAppearWhenThePageBoxFirstHasTheFocus();
+    void executeIsModalAndGeneratesOncePerShowing();
+    void keysInThePageBox_data();
+    void keysInThePageBox();
+    void typedPageNumberAndEnter_data();
+    void typedPageNumberAndEnter();
+    void zoomChoiceSetsTheViewerAndFocusesThePageBox_data();
+    void zoomChoiceSetsTheViewerAndFocusesThePageBox();
+    void pageButtons();
+    void menuShortcutsWinOverThePageBox();
+    void statusShowsThePage();
+
+private:
+    void showPreview();
+    int pages() const { return m_preview->ppViewer1->pageCount(); }
+    QScrollBar* vertical() const { return m_preview->ppViewer1->verticalScrollBar(); }
+    void scrollTo(Scroll where);
+
+    std::unique_ptr<PagedReport> m_report;
+    std::unique_ptr<forms::TF_Preview> m_preview;
+};
+
+void TestPreview::init()
+{
+    m_report = std::make_unique<PagedReport>();
+    m_report->report.setDeviceType("Screen");
+    m_preview = std::make_unique<forms::TF_Preview>();
+}
+
+void TestPreview::cleanup()
+{
+    m_preview.reset();
+    m_report.reset();
+}
+
+void TestPreview::showPreview()
+{
+    m_preview->ppViewer1->setReport(&m_report->report);
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    QTRY_VERIFY(m_preview->executed());
+    QVERIFY(pages() >= 5);
+    QVERIFY(vertical()->maximum() > 200);
+}
+
+void TestPreview::scrollTo(Scroll where)
+{
+    switch (where) {
+    case Scroll::Top:
+        vertical()->setValue(0);
+        break;
+    case Scroll::Middle:
+        vertical()->setValue(vertical()->maximum() / 2);
+        break;
+    case Scroll::Bottom:
+        vertical()->setValue(vertical()->maximum());
+        break;
+    }
+}
+
+void TestPreview::pagesAppearWhenThePageBoxFirstHasTheFocus()
+{
+    m_preview->ppViewer1->setReport(&m_report->report);
+    QCOMPARE(pages(), 0);
+    showPreview();
+    QCOMPARE(m_preview->focusWidget(), m_preview->NumEdit1);
+    QCOMPARE(m_report->generations, 1);
+    m_preview->AdrockComboBox1->setFocus();
+    m_preview->NumEdit1->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QCOMPARE(m_report->generations, 1); // moving focus away and back does not generate again
+}
+
+void TestPreview::executeIsModalAndGeneratesOncePerShowing()
+{
+    bool wasModal = false;
+    int pagesSeen = 0;
+    // Polls from the modal loop; the run itself processes events, so nothing here may wait for it.
+    QTimer poll;
+    poll.setInterval(20);
+    connect(&poll, &QTimer::timeout, this, [&] {
+        wasModal = wasModal || QApplication::activeModalWidget() == m_preview.get();
+        if (!m_preview->isVisible() || !m_preview->executed() || m_preview->ppViewer1->isGenerating())
+            return;
+        pagesSeen = pages();
+        m_preview->AdrockComboBox1->setFocus();
+        m_preview->NumEdit1->setFocus();
+        QTest::keyClick(m_preview->NumEdit1, Qt::Key_Escape);
+    });
+    poll.start();
+    m_preview->Execute(m_report->report);
+    QVERIFY(wasModal);
+    QVERIFY(pagesSeen >= 5);
+    QCOMPARE(m_report->generations, 1);
+    QCOMPARE(m_report->report.screenDevice(), nullptr); // detached when the window closed
+    QCOMPARE(m_report->report.deviceType(), QStringLiteral("Screen"));
+
+    m_preview->Execute(m_report->report);
+    QCOMPARE(m_report->generations, 2); // a new showing generates again
+}
+
+void TestPreview::keysInThePageBox_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<int>("startScroll");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("expectedPage"); // -1: the last page
+    QTest::addColumn<QString>("expectedScroll"); // top, bottom, same, +N, -N
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    QTest::newRow("Page Down at the bottom turns the page") << 2 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << 3 << "top";
+    QTest::newRow("Page Down inside a page scrolls ten lines") << 2 << int(Scroll::Top) << int(Qt::Key_PageDown) << none << 2 << "+160";
+    QTest::newRow("Page Down at the bottom of the last page") << -1 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << -1 << "top";
+    QTest::newRow("Page Up at the top turns back") << 3 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 2 << "bottom";
+    QTest::newRow("Page Up inside a page scrolls ten lines") << 3 << int(Scroll::Middle) << int(Qt::Key_PageUp) << none << 3 << "-160";
+    QTest::newRow("Page Up at the top of the first page") << 1 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 1 << "bottom";
+    QTest::newRow("Ctrl+End goes to the last page") << 1 << int(Scroll::Top) << int(Qt::Key_End) << ctrl << -1 << "same";
+    QTest::newRow("Ctrl+Home goes to the first page") << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << ctrl << 1 << "same";
+    QTest::newRow("Shift+Ctrl+Home only scrolls to the top") << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << int(ctrl | Qt::ShiftModifier) << 4 << "top";
+    QTest::newRow("Home scrolls to the top") << 2 << int(Scroll::Bottom) << int(Qt::Key_Home) << none << 2 << "top";
+    QTest::newRow("End scrolls to the bottom") << 2 << int(Scroll::Top) << int(Qt::Key_End) << none << 2 << "bottom";
+    QTest::newRow("Down scrolls one line") << 2 << int(Scroll::Middle) << int(Qt::Key_Down) << none << 2 << "+16";
+    QTest::newRow("Up scrolls one line") << 2 << int(Scroll::Middle) << int(Qt::Key_Up) << none << 2 << "-16";
+}
+
+void TestPreview::keysInThePageBox()
+{
+    QFETCH(int, startPage);
+    QFETCH(int, startScroll);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, expectedPage);
+    QFETCH(QString, expectedScroll);
+    showPreview();
+    const int last = pages();
+    m_preview->ppViewer1->gotoPage(startPage < 0 ? last : startPage);
+    scrollTo(Scroll(startScroll));
+    const int before = vertical()->value();
+
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const int page = expectedPage < 0 ? last : expectedPage;
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), page);
+    QCOMPARE(m_preview->NumEdit1->value(), double(page));
+    int scroll = before;
+    if (expectedScroll == "top")
+        scroll = 0;
+    else if (expectedScroll == "bottom")
+        scroll = vertical()->maximum();
+    else if (expectedScroll != "same")
+        scroll = before + expectedScroll.toInt();
+    QCOMPARE(vertical()->value(), scroll);
+}
+
+void TestPreview::typedPageNumberAndEnter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("enterKey");
+    QTest::addColumn<int>("expectedPage"); // -1: the last page
+    QTest::newRow("Return") << "3" << int(Qt::Key_Return) << 3;
+    QTest::newRow("keypad Enter") << "4" << int(Qt::Key_Enter) << 4;
+    QTest::newRow("beyond the last page") << "99" << int(Qt::Key_Return) << -1;
+}
+
+void TestPreview::typedPageNumberAndEnter()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, enterKey);
+    QFETCH(int, expectedPage);
+    showPreview();
+    m_preview->NumEdit1->selectAll();
+    QTest::keyClicks(m_preview->NumEdit1, typed);
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key(enterKey),
+                    enterKey == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    const int page = expectedPage < 0 ? pages() : expectedPage;
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), page);
+    QCOMPARE(m_preview->NumEdit1->value(), double(page));
+}
+
+void TestPreview::zoomChoiceSetsTheViewerAndFocusesThePageBox_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("setting");
+    QTest::addColumn<int>("percent");
+    QTest::newRow("Página Inteira") << 1 << int(Zoom::WholePage) << 100;
+    QTest::newRow("Tamanho Normal") << 2 << int(Zoom::Percentage) << 100;
+    QTest::newRow("10%") << 3 << int(Zoom::Percentage) << 10;
+    QTest::newRow("75%") << 6 << int(Zoom::Percentage) << 75;
+    QTest::newRow("150%") << 8 << int(Zoom::Percentage) << 150;
+}
+
+void TestPreview::zoomChoiceSetsTheViewerAndFocusesThePageBox()
+{
+    QFETCH(int, index);
+    QFETCH(int, setting);
+    QFETCH(int, percent);
+    showPreview();
+    QCOMPARE(m_preview->AdrockComboBox1->currentText(), QStringLiteral("Largura da Página"));
+    QCOMPARE(m_preview->ppViewer1->zoomSetting(), Zoom::PageWidth);
+    QTest::keyClick(m_preview.get(), Qt::Key_Z, Qt::ControlModifier); // menu "Zoom"
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
+    for (int i = 0; i < index; ++i)
+        QTest::keyClick(m_preview->AdrockComboBox1, Qt::Key_Down);
+    QCOMPARE(m_preview->AdrockComboBox1->currentIndex(), index);
+    QCOMPARE(int(m_preview->ppViewer1->zoomSetting()), setting);
+    if (setting == int(Zoom::Percentage))
+        QCOMPARE(m_preview->ppViewer1->zoomPercentage(), percent);
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QCOMPARE(m_report->generations, 1);
+}
+
+void TestPreview::pageButtons()
+{
+    showPreview();
+    const int last = pages();
+    struct Step
+    {
+        QToolButton* button;
+        int page;
+    };
+    const Step steps[] = {{m_preview->SpeedButton6, last},     {m_preview->SpeedButton4, last - 1},
+                          {m_preview->SpeedButton3, 1},        {m_preview->SpeedButton4, 1},
+                          {m_preview->SpeedButton5, 2},        {m_preview->SpeedButton6, last},
+                          {m_preview->SpeedButton5, last}};
+    for (const Step& step : steps) {
+        QTest::mouseClick(step.button, Qt::LeftButton);
+        QCOMPARE(m_preview->ppViewer1->absolutePageNo(), step.page);
+        QCOMPARE(m_preview->NumEdit1->value(), double(step.page));
+    }
+}
+
+void TestPreview::menuShortcutsWinOverThePageBox()
+{
+    showPreview();
+    QCOMPARE(m_preview->PopupMenu1->actions().size(), 6);
+    QCOMPARE(m_preview->Imprime1->shortcut(), QKeySequence("Ctrl+P"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->AdrockComboBox1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_G, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!m_preview->isVisible());
+}
+
+void TestPreview::statusShowsThePage()
+{
+    showPreview();
+    QTRY_COMPARE(m_preview->L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages()));
+    QTest::mouseClick(m_preview->SpeedButton5, Qt::LeftButton);
+    QCOMPARE(m_preview->L_Status->text(), QStringLiteral("Página 2 de %1").arg(pages()));
+}
+
+QTEST_MAIN(TestPreview)
+#include "tst_TF_Preview.moc"
