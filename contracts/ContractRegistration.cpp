@@ -34,26 +34,36 @@ void registerStep(const RegistrationStep& step, soap::TInvokableClassRegistry& i
     case StepKind::Interface:
         interfaces.RegisterInterface(interfaceOf(step), settings.resolve(step.a), step.b, "", "");
         break;
-    case StepKind::SoapAction: interfaces.RegisterDefaultSOAPAction(interfaceOf(step), settings.resolve(step.a)); break;
-    case StepKind::InvokeOptions: interfaces.RegisterInvokeOptions(interfaceOf(step), step.flags); break;
-    case StepKind::MethodInfo: interfaces.RegisterMethodInfo(interfaceOf(step), step.a, "", step.b, step.flags); break;
+    case StepKind::SoapAction:
+        interfaces.RegisterDefaultSOAPAction(interfaceOf(step), settings.resolve(step.a));
+        break;
+    case StepKind::InvokeOptions:
+        interfaces.RegisterInvokeOptions(interfaceOf(step), step.flags);
+        break;
+    case StepKind::MethodInfo:
+        interfaces.RegisterMethodInfo(interfaceOf(step), step.a, "", step.b, step.flags);
+        break;
     case StepKind::ParamInfo:
         interfaces.RegisterParamInfo(interfaceOf(step), step.a, step.b, "", step.c, step.flags);
         break;
     case StepKind::ArrayType:
-        types.RegisterXSInfo(*static_cast<const soap::ArrayInfo*>(step.subject), settings.resolve(step.a), step.b,
-                             step.c);
+        types.RegisterXSInfo(*static_cast<const soap::ArrayInfo*>(step.subject), settings.resolve(step.a),
+                             step.b, step.c);
         break;
     case StepKind::EnumType:
-        types.RegisterXSInfo(*static_cast<const soap::EnumInfo*>(step.subject), settings.resolve(step.a), step.b,
-                             step.c);
+        types.RegisterXSInfo(*static_cast<const soap::EnumInfo*>(step.subject), settings.resolve(step.a),
+                             step.b, step.c);
         break;
     case StepKind::AliasType:
-        types.RegisterXSInfo(*static_cast<const soap::AliasInfo*>(step.subject), settings.resolve(step.a), step.b,
-                             step.c);
+        types.RegisterXSInfo(*static_cast<const soap::AliasInfo*>(step.subject), settings.resolve(step.a),
+                             step.b, step.c);
         break;
-    case StepKind::Class: types.RegisterXSClass(classOf(step), settings.resolve(step.a), step.b, step.c); break;
-    case StepKind::ItemName: types.RegisterExternalPropName(classOf(step), step.a, step.b); break;
+    case StepKind::Class:
+        types.RegisterXSClass(classOf(step), settings.resolve(step.a), step.b, step.c);
+        break;
+    case StepKind::ItemName:
+        types.RegisterExternalPropName(classOf(step), step.a, step.b);
+        break;
     }
 }
 

@@ -434,7 +434,7 @@ def inherited_members(module, item):
 # ---------------------------------------------------------------------------------------------------
 # Registration plan: the calls of a module in order.
 
-def spec_text(ns, items):
+def attribute_text(ns, items):
     parts = []
     if ns:
         parts.append(f'Namespace="{ns}"')
@@ -491,12 +491,12 @@ def plan(module):
                 flags = flag_bits(words - {"nillable", "optional"})
                 if (p["ns"] and "not nillable" not in words) or "nillable" in words:
                     flags |= FLAG_BITS["nillable"]
-                steps.append(("ParamInfo", iface, op.name, p["name"], spec_text(p["ns"], p["items"]), flags))
+                steps.append(("ParamInfo", iface, op.name, p["name"], attribute_text(p["ns"], p["items"]), flags))
             if result:
                 ns = result["ns"] or (default["ns"] if default else None)
                 words, items = (result["words"], result["items"]) if result["marked"] else \
                     (default["marks"] if default else (set(), None))
-                steps.append(("ParamInfo", iface, op.name, element, spec_text(ns, items), flag_bits(words)))
+                steps.append(("ParamInfo", iface, op.name, element, attribute_text(ns, items), flag_bits(words)))
     for item in module.items:
         if item.kind in ("array", "enum", "alias"):
             xml = item.xml if item.xml and item.xml != item.name else ""

@@ -16,8 +16,8 @@ struct ArrayInfo
     const char* xmlName;
     const char* nameSpace;
     ValueKind itemKind;
-    const ClassInfo* itemClass;  // for object items
-    const EnumInfo* itemEnum;    // for enumeration items
+    const ClassInfo* itemClass; // for object items
+    const EnumInfo* itemEnum;   // for enumeration items
 };
 
 } // namespace zarno::soap

@@ -17,10 +17,10 @@ struct MemberInfo
     const char* name;
     ValueKind kind;
     unsigned flags;
-    const ClassInfo* classType;  // Object members
-    const ArrayInfo* arrayType;  // Array members
-    const EnumInfo* enumType;    // Enumeration members
-    const char* itemName;        // nullptr unless the member is marked with its item element name
+    const ClassInfo* classType; // Object members
+    const ArrayInfo* arrayType; // Array members
+    const EnumInfo* enumType;   // Enumeration members
+    const char* itemName;       // nullptr unless the member is marked with its item element name
 };
 
 } // namespace zarno::soap

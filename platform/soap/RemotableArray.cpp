@@ -37,7 +37,8 @@ void RemotableArray::appendInteger(std::int64_t value)
 {
     requireKind(ValueKind::Long);
     if (!fitsIntegralKind(m_type->itemKind, value))
-        throw SoapError(std::string(m_type->name) + ": " + std::to_string(value) + " is out of the items' range");
+        throw SoapError(std::string(m_type->name) + ": " + std::to_string(value) +
+                        " is out of the items' range");
     m_items.emplace_back(value);
 }
 

@@ -29,7 +29,8 @@ void TInvokableClassRegistry::RegisterInterface(const InterfaceInfo& iface, std:
     call.externalName = externalName;
 }
 
-void TInvokableClassRegistry::RegisterDefaultSOAPAction(const InterfaceInfo& iface, std::string_view actionPattern)
+void TInvokableClassRegistry::RegisterDefaultSOAPAction(const InterfaceInfo& iface,
+                                                        std::string_view actionPattern)
 {
     record(RegistrationKind::DefaultSOAPAction, iface).text = actionPattern;
 }
@@ -40,25 +41,25 @@ void TInvokableClassRegistry::RegisterInvokeOptions(const InterfaceInfo& iface, 
 }
 
 void TInvokableClassRegistry::RegisterMethodInfo(const InterfaceInfo& iface, std::string_view method,
-                                                 std::string_view externalName, std::string_view returnSpec,
-                                                 unsigned flags)
+                                                 std::string_view externalName,
+                                                 std::string_view returnAttributes, unsigned flags)
 {
     RegistrationCall& call = record(RegistrationKind::MethodInfo, iface);
     call.method = method;
     call.externalName = externalName;
-    call.text = returnSpec;
+    call.text = returnAttributes;
     call.flags = flags;
 }
 
 void TInvokableClassRegistry::RegisterParamInfo(const InterfaceInfo& iface, std::string_view method,
                                                 std::string_view param, std::string_view externalName,
-                                                std::string_view spec, unsigned flags)
+                                                std::string_view attributes, unsigned flags)
 {
     RegistrationCall& call = record(RegistrationKind::ParamInfo, iface);
     call.method = method;
     call.param = param;
     call.externalName = externalName;
-    call.text = spec;
+    call.text = attributes;
     call.flags = flags;
 }
 

@@ -24,10 +24,10 @@ public:
                            std::string_view documentation = {}, std::string_view externalName = {});
     void RegisterDefaultSOAPAction(const InterfaceInfo& iface, std::string_view actionPattern);
     void RegisterInvokeOptions(const InterfaceInfo& iface, unsigned options);
-    void RegisterMethodInfo(const InterfaceInfo& iface, std::string_view method, std::string_view externalName,
-                            std::string_view returnSpec, unsigned flags);
+    void RegisterMethodInfo(const InterfaceInfo& iface, std::string_view method,
+                            std::string_view externalName, std::string_view returnAttributes, unsigned flags);
     void RegisterParamInfo(const InterfaceInfo& iface, std::string_view method, std::string_view param,
-                           std::string_view externalName, std::string_view spec, unsigned flags);
+                           std::string_view externalName, std::string_view attributes, unsigned flags);
 
     const std::vector<RegistrationCall>& calls() const { return m_calls; }
     std::size_t countFor(std::string_view module) const;

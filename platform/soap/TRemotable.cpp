@@ -6,7 +6,6 @@
 
 #include <utility>
 
-
 namespace zarno::soap {
 
 namespace {
@@ -29,19 +28,37 @@ TRemotable::TRemotable(const ClassInfo& type) : m_type(&type)
     for (std::size_t i = 0; i < count; ++i) {
         switch (type.slot(i).kind) {
         case ValueKind::String:
-        case ValueKind::XmlDocument: m_values.emplace_back(std::in_place_type<std::string>); break;
+        case ValueKind::XmlDocument:
+            m_values.emplace_back(std::in_place_type<std::string>);
+            break;
         case ValueKind::Int:
         case ValueKind::Long:
         case ValueKind::Short:
         case ValueKind::UnsignedByte:
-        case ValueKind::Enumeration: m_values.emplace_back(std::in_place_type<std::int64_t>, 0); break;
-        case ValueKind::Boolean: m_values.emplace_back(std::in_place_type<bool>, false); break;
-        case ValueKind::Double: m_values.emplace_back(std::in_place_type<double>, 0.0); break;
-        case ValueKind::Decimal: m_values.emplace_back(std::in_place_type<std::unique_ptr<TXSDecimal>>); break;
-        case ValueKind::DateTime: m_values.emplace_back(std::in_place_type<std::unique_ptr<TXSDateTime>>); break;
-        case ValueKind::Object: m_values.emplace_back(std::in_place_type<std::unique_ptr<TRemotable>>); break;
-        case ValueKind::Array: m_values.emplace_back(std::in_place_type<std::shared_ptr<RemotableArray>>); break;
-        case ValueKind::AnyType: m_values.emplace_back(std::in_place_type<AnyValue>); break;
+        case ValueKind::Enumeration:
+            m_values.emplace_back(std::in_place_type<std::int64_t>, 0);
+            break;
+        case ValueKind::Boolean:
+            m_values.emplace_back(std::in_place_type<bool>, false);
+            break;
+        case ValueKind::Double:
+            m_values.emplace_back(std::in_place_type<double>, 0.0);
+            break;
+        case ValueKind::Decimal:
+            m_values.emplace_back(std::in_place_type<std::unique_ptr<TXSDecimal>>);
+            break;
+        case ValueKind::DateTime:
+            m_values.emplace_back(std::in_place_type<std::unique_ptr<TXSDateTime>>);
+            break;
+        case ValueKind::Object:
+            m_values.emplace_back(std::in_place_type<std::unique_ptr<TRemotable>>);
+            break;
+        case ValueKind::Array:
+            m_values.emplace_back(std::in_place_type<std::shared_ptr<RemotableArray>>);
+            break;
+        case ValueKind::AnyType:
+            m_values.emplace_back(std::in_place_type<AnyValue>);
+            break;
         }
     }
     ++g_liveCount;
@@ -71,10 +88,17 @@ void TRemotable::releaseObjects()
 {
     for (std::size_t i = 0; i < m_values.size(); ++i) {
         switch (memberAt(i).kind) {
-        case ValueKind::Decimal: std::get<std::unique_ptr<TXSDecimal>>(m_values[i]).reset(); break;
-        case ValueKind::DateTime: std::get<std::unique_ptr<TXSDateTime>>(m_values[i]).reset(); break;
-        case ValueKind::Object: std::get<std::unique_ptr<TRemotable>>(m_values[i]).reset(); break;
-        default: break;
+        case ValueKind::Decimal:
+            std::get<std::unique_ptr<TXSDecimal>>(m_values[i]).reset();
+            break;
+        case ValueKind::DateTime:
+            std::get<std::unique_ptr<TXSDateTime>>(m_values[i]).reset();
+            break;
+        case ValueKind::Object:
+            std::get<std::unique_ptr<TRemotable>>(m_values[i]).reset();
+            break;
+        default:
+            break;
         }
     }
 }
@@ -217,7 +241,8 @@ void TRemotable::setInteger(std::string_view member, std::int64_t value)
 {
     const std::size_t slot = slotForInteger(member);
     if (!fitsIntegralKind(memberAt(slot).kind, value))
-        throw SoapError(describe(*m_type, member) + ": " + std::to_string(value) + " is out of the member's range");
+        throw SoapError(describe(*m_type, member) + ": " + std::to_string(value) +
+                        " is out of the member's range");
     m_values[slot] = value;
     markWritten(slot);
 }
@@ -255,7 +280,8 @@ std::unique_ptr<TXSDecimal> TRemotable::setDecimal(std::string_view member, std:
     return previous;
 }
 
-std::unique_ptr<TXSDateTime> TRemotable::setDateTime(std::string_view member, std::unique_ptr<TXSDateTime> value)
+std::unique_ptr<TXSDateTime> TRemotable::setDateTime(std::string_view member,
+                                                     std::unique_ptr<TXSDateTime> value)
 {
     const std::size_t slot = slotFor(member, ValueKind::DateTime);
     auto previous = std::exchange(std::get<std::unique_ptr<TXSDateTime>>(m_values[slot]), std::move(value));
@@ -279,7 +305,8 @@ void TRemotable::setArray(std::string_view member, std::shared_ptr<RemotableArra
 {
     const std::size_t slot = slotFor(member, ValueKind::Array);
     if (value && &value->type() != memberAt(slot).arrayType)
-        throw SoapError(describe(*m_type, member) + ": expects an array of type " + memberAt(slot).arrayType->name);
+        throw SoapError(describe(*m_type, member) + ": expects an array of type " +
+                        memberAt(slot).arrayType->name);
     m_values[slot] = std::move(value);
     markWritten(slot);
 }

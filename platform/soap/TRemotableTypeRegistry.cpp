@@ -45,11 +45,11 @@ void TRemotableTypeRegistry::RegisterXSInfo(const ArrayInfo& type, std::string_v
                xmlName);
 }
 
-void TRemotableTypeRegistry::RegisterXSInfo(const EnumInfo& type, std::string_view nameSpace, std::string_view name,
-                                            std::string_view xmlName)
+void TRemotableTypeRegistry::RegisterXSInfo(const EnumInfo& type, std::string_view nameSpace,
+                                            std::string_view name, std::string_view xmlName)
 {
-    recordType(&type, SubjectKind::Enumeration, type.module, type.name, RegistrationKind::XSInfo, nameSpace, name,
-               xmlName);
+    recordType(&type, SubjectKind::Enumeration, type.module, type.name, RegistrationKind::XSInfo, nameSpace,
+               name, xmlName);
 }
 
 void TRemotableTypeRegistry::RegisterXSInfo(const AliasInfo& type, std::string_view nameSpace,
@@ -63,15 +63,14 @@ void TRemotableTypeRegistry::RegisterXSClass(const ClassInfo& type, std::string_
                                              std::string_view name, std::string_view xmlName, bool isScalar,
                                              MultiRef multiRef)
 {
-    RegistrationCall& call =
-        recordType(&type, SubjectKind::Class, type.module, type.name, RegistrationKind::XSClass, nameSpace, name,
-                   xmlName);
+    RegistrationCall& call = recordType(&type, SubjectKind::Class, type.module, type.name,
+                                        RegistrationKind::XSClass, nameSpace, name, xmlName);
     call.flags = (isScalar ? 1u : 0u) | (multiRef == MultiRef::InlineOnly ? 2u : 0u);
     ++m_classCount;
 }
 
 void TRemotableTypeRegistry::RegisterExternalPropName(const ClassInfo& type, std::string_view member,
-                                                      std::string_view spec)
+                                                      std::string_view attributes)
 {
     const std::size_t index = m_calls.size();
     RegistrationCall& call = m_calls.emplace_back();
@@ -79,7 +78,7 @@ void TRemotableTypeRegistry::RegisterExternalPropName(const ClassInfo& type, std
     call.module = type.module;
     call.subject = type.name;
     call.method = member;
-    call.text = spec;
+    call.text = attributes;
     m_propNames.emplace(std::make_pair(&type, std::string(member)), index);
 }
 
@@ -161,7 +160,8 @@ std::vector<const ClassInfo*> TRemotableTypeRegistry::classesFor(std::string_vie
     return result;
 }
 
-std::string_view TRemotableTypeRegistry::externalPropName(const ClassInfo& type, std::string_view member) const
+std::string_view TRemotableTypeRegistry::externalPropName(const ClassInfo& type,
+                                                          std::string_view member) const
 {
     const auto it = m_propNames.find(std::make_pair(&type, std::string(member)));
     return it == m_propNames.end() ? std::string_view() : std::string_view(m_calls[it->second].text);

@@ -47,8 +47,10 @@ public:
     void RegisterXSInfo(const AliasInfo& type, std::string_view nameSpace, std::string_view name,
                         std::string_view xmlName = {});
     void RegisterXSClass(const ClassInfo& type, std::string_view nameSpace, std::string_view name,
-                         std::string_view xmlName = {}, bool isScalar = false, MultiRef multiRef = MultiRef::Default);
-    void RegisterExternalPropName(const ClassInfo& type, std::string_view member, std::string_view spec);
+                         std::string_view xmlName = {}, bool isScalar = false,
+                         MultiRef multiRef = MultiRef::Default);
+    void RegisterExternalPropName(const ClassInfo& type, std::string_view member,
+                                  std::string_view attributes);
 
     const std::vector<RegistrationCall>& calls() const { return m_calls; }
     std::size_t countFor(std::string_view module) const;

@@ -163,8 +163,8 @@ TXSDateTime TXSDateTime::fromDayCount(double days)
 
 double TXSDateTime::toDayCount() const
 {
-    const long long days = daysFromCivil(m_year, static_cast<unsigned>(m_month), static_cast<unsigned>(m_day)) -
-                           kDayCountEpoch;
+    const long long days =
+        daysFromCivil(m_year, static_cast<unsigned>(m_month), static_cast<unsigned>(m_day)) - kDayCountEpoch;
     const double ms = ((m_hour * 60.0 + m_minute) * 60.0 + m_second) * 1000.0 + m_millisecond;
     const double fraction = ms / 86400000.0;
     return days < 0 ? static_cast<double>(days) - fraction : static_cast<double>(days) + fraction;
@@ -180,8 +180,8 @@ void TXSDateTime::setUtcOffsetMinutes(std::optional<int> minutes)
 std::string TXSDateTime::xsString() const
 {
     char buffer[48];
-    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", m_year, m_month, m_day, m_hour,
-                          m_minute, m_second);
+    int n = std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", m_year, m_month, m_day,
+                          m_hour, m_minute, m_second);
     if (m_millisecond != 0)
         n += std::snprintf(buffer + n, sizeof buffer - n, ".%03d", m_millisecond);
     if (m_offset) {
@@ -198,9 +198,9 @@ std::string TXSDateTime::xsString() const
 
 bool TXSDateTime::operator==(const TXSDateTime& other) const
 {
-    return m_year == other.m_year && m_month == other.m_month && m_day == other.m_day && m_hour == other.m_hour &&
-           m_minute == other.m_minute && m_second == other.m_second && m_millisecond == other.m_millisecond &&
-           m_offset == other.m_offset;
+    return m_year == other.m_year && m_month == other.m_month && m_day == other.m_day &&
+           m_hour == other.m_hour && m_minute == other.m_minute && m_second == other.m_second &&
+           m_millisecond == other.m_millisecond && m_offset == other.m_offset;
 }
 
 } // namespace zarno::soap

@@ -51,7 +51,8 @@ TXSDecimal TXSDecimal::fromXsString(std::string_view text)
     }
     const auto dot = rest.find('.');
     const std::string_view integral = rest.substr(0, dot);
-    const std::string_view fraction = dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
+    const std::string_view fraction =
+        dot == std::string_view::npos ? std::string_view() : rest.substr(dot + 1);
     if ((integral.empty() && fraction.empty()) || !allDigits(integral) || !allDigits(fraction))
         throw SoapError("not an xs:decimal: \"" + std::string(text) + "\"");
     return TXSDecimal(canonical(negative, integral, fraction));

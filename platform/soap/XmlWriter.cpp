@@ -18,12 +18,23 @@ void appendEscaped(std::string& out, std::string_view text)
 {
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        default:
+            out += c;
         }
     }
 }
@@ -128,7 +139,8 @@ private:
         m_out += " xsi:nil=\"true\"/>";
     }
 
-    void writeText(std::string_view name, std::string_view ns, std::string_view current, std::string_view text)
+    void writeText(std::string_view name, std::string_view ns, std::string_view current,
+                   std::string_view text)
     {
         open(name, ns, current);
         m_out += '>';
@@ -150,8 +162,9 @@ private:
     void writeMember(const TRemotable& object, std::size_t slot, std::string_view current)
     {
         const MemberInfo& member = object.memberAt(slot);
-        const std::string_view ns =
-            (member.flags & Unqualified) ? std::string_view() : m_types.identityOf(object.type().declaringClass(slot)).nameSpace;
+        const std::string_view ns = (member.flags & Unqualified)
+                                        ? std::string_view()
+                                        : m_types.identityOf(object.type().declaringClass(slot)).nameSpace;
         const std::string_view name = member.name;
         if (object.isAbsent(slot)) {
             if (member.flags & Nillable) {
@@ -163,17 +176,33 @@ private:
             return;
         }
         switch (member.kind) {
-        case ValueKind::String: writeText(name, ns, current, object.stringAt(slot)); break;
+        case ValueKind::String:
+            writeText(name, ns, current, object.stringAt(slot));
+            break;
         case ValueKind::Int:
         case ValueKind::Long:
         case ValueKind::Short:
-        case ValueKind::UnsignedByte: writeText(name, ns, current, std::to_string(object.integerAt(slot))); break;
-        case ValueKind::Enumeration: writeText(name, ns, current, enumText(*member.enumType, object.integerAt(slot))); break;
-        case ValueKind::Boolean: writeText(name, ns, current, object.booleanAt(slot) ? "true" : "false"); break;
-        case ValueKind::Double: writeText(name, ns, current, doubleText(object.doubleAt(slot))); break;
-        case ValueKind::Decimal: writeText(name, ns, current, object.decimalAt(slot)->xsString()); break;
-        case ValueKind::DateTime: writeText(name, ns, current, object.dateTimeAt(slot)->xsString()); break;
-        case ValueKind::AnyType: writeAny(name, ns, current, object.anyTypeAt(slot), member.flags); break;
+        case ValueKind::UnsignedByte:
+            writeText(name, ns, current, std::to_string(object.integerAt(slot)));
+            break;
+        case ValueKind::Enumeration:
+            writeText(name, ns, current, enumText(*member.enumType, object.integerAt(slot)));
+            break;
+        case ValueKind::Boolean:
+            writeText(name, ns, current, object.booleanAt(slot) ? "true" : "false");
+            break;
+        case ValueKind::Double:
+            writeText(name, ns, current, doubleText(object.doubleAt(slot)));
+            break;
+        case ValueKind::Decimal:
+            writeText(name, ns, current, object.decimalAt(slot)->xsString());
+            break;
+        case ValueKind::DateTime:
+            writeText(name, ns, current, object.dateTimeAt(slot)->xsString());
+            break;
+        case ValueKind::AnyType:
+            writeAny(name, ns, current, object.anyTypeAt(slot), member.flags);
+            break;
         case ValueKind::XmlDocument:
             open(name, ns, current);
             m_out += '>';
@@ -186,7 +215,9 @@ private:
             writeObjectContent(child, ns, name);
             break;
         }
-        case ValueKind::Array: writeArray(member, *object.arrayAt(slot), ns, current); break;
+        case ValueKind::Array:
+            writeArray(member, *object.arrayAt(slot), ns, current);
+            break;
         }
     }
 
@@ -209,9 +240,12 @@ private:
         if (member.itemName)
             return member.itemName;
         switch (array.itemKind) {
-        case ValueKind::Object: return std::string(m_types.identityOf(*array.itemClass).xmlName);
-        case ValueKind::Enumeration: return std::string(m_types.identityOf(*array.itemEnum).xmlName);
-        default: return xsTypeName(array.itemKind);
+        case ValueKind::Object:
+            return std::string(m_types.identityOf(*array.itemClass).xmlName);
+        case ValueKind::Enumeration:
+            return std::string(m_types.identityOf(*array.itemEnum).xmlName);
+        default:
+            return xsTypeName(array.itemKind);
         }
     }
 
@@ -250,14 +284,30 @@ private:
                     writeNil(item, ns, current);
                 }
                 break;
-            case ValueKind::String: writeText(item, ns, current, array.stringAt(i)); break;
-            case ValueKind::Enumeration: writeText(item, ns, current, enumText(*type.itemEnum, array.integerAt(i))); break;
-            case ValueKind::Boolean: writeText(item, ns, current, array.booleanAt(i) ? "true" : "false"); break;
-            case ValueKind::Double: writeText(item, ns, current, doubleText(array.doubleAt(i))); break;
-            case ValueKind::Decimal: writeText(item, ns, current, array.decimalAt(i)->xsString()); break;
-            case ValueKind::DateTime: writeText(item, ns, current, array.dateTimeAt(i)->xsString()); break;
-            case ValueKind::AnyType: writeAny(item, ns, current, array.anyTypeAt(i), Nillable); break;
-            default: writeText(item, ns, current, std::to_string(array.integerAt(i))); break;
+            case ValueKind::String:
+                writeText(item, ns, current, array.stringAt(i));
+                break;
+            case ValueKind::Enumeration:
+                writeText(item, ns, current, enumText(*type.itemEnum, array.integerAt(i)));
+                break;
+            case ValueKind::Boolean:
+                writeText(item, ns, current, array.booleanAt(i) ? "true" : "false");
+                break;
+            case ValueKind::Double:
+                writeText(item, ns, current, doubleText(array.doubleAt(i)));
+                break;
+            case ValueKind::Decimal:
+                writeText(item, ns, current, array.decimalAt(i)->xsString());
+                break;
+            case ValueKind::DateTime:
+                writeText(item, ns, current, array.dateTimeAt(i)->xsString());
+                break;
+            case ValueKind::AnyType:
+                writeAny(item, ns, current, array.anyTypeAt(i), Nillable);
+                break;
+            default:
+                writeText(item, ns, current, std::to_string(array.integerAt(i)));
+                break;
             }
         }
     }

@@ -4,13 +4,11 @@
 // owns (run under AddressSanitizer by the sanitizer build).
 
 #include "ContractFixture.h"
-
 #include "platform/soap/SoapFlag.h"
 #include "platform/soap/TRemotable.h"
 #include "platform/soap/XmlWriter.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -58,8 +56,9 @@ TEST(ContractDataObjects, recordsHaveTheirDescribedMembers)
         {"WSCTe", "CTe4", 127},
         {"WSCTe", "CTe3", 67},
         {"WSCargas", "Booking2", 8},
-        {"ApisulLogProd", "RetornoInserePontoSMP2", 4},  // inherited from RetornoMensagemModelo2
-        {"ApisulLogProd", "SMPPontoReprogramacaoModeloIntegracao2", 24}, // 23 of SMPPontoModeloIntegracao2 + StatusPonto
+        {"ApisulLogProd", "RetornoInserePontoSMP2", 4}, // inherited from RetornoMensagemModelo2
+        {"ApisulLogProd", "SMPPontoReprogramacaoModeloIntegracao2",
+         24}, // 23 of SMPPontoModeloIntegracao2 + StatusPonto
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.className);
@@ -69,7 +68,8 @@ TEST(ContractDataObjects, recordsHaveTheirDescribedMembers)
 
 TEST(ContractDataObjects, newObjectWritesOnlyItsRequiredMembers)
 {
-    const std::string open = "<CargaIntegracao xmlns=\"" + kDc + "Dominio.ObjetosDeValor.WebService.Carga\"" + kXsi + ">";
+    const std::string open =
+        "<CargaIntegracao xmlns=\"" + kDc + "Dominio.ObjetosDeValor.WebService.Carga\"" + kXsi + ">";
     auto carga = make("WSCargas", "CargaIntegracao2");
     EXPECT_EQ(xml(*carga), open + "</CargaIntegracao>");
 
@@ -138,7 +138,8 @@ TEST(ContractDataObjects, presenceFlagDecidesWhetherAFalseResultIsWritten)
 TEST(ContractDataObjects, requiredMembersAreAlwaysWritten)
 {
     auto booking = make("WSCargas", "Booking2");
-    EXPECT_EQ(xml(*booking), "<Booking xmlns=\"" + kDc + "Dominio.ObjetosDeValor.WebService.Carga\"" + kXsi + ">" +
+    EXPECT_EQ(xml(*booking), "<Booking xmlns=\"" + kDc + "Dominio.ObjetosDeValor.WebService.Carga\"" + kXsi +
+                                 ">" +
                                  "<ProtocolReferenceIntegration></ProtocolReferenceIntegration>"
                                  "<ClientReference></ClientReference><Reference></Reference>"
                                  "<ModeOfTransport>0</ModeOfTransport><TypeOfTransport>0</TypeOfTransport>"
@@ -148,9 +149,10 @@ TEST(ContractDataObjects, requiredMembersAreAlwaysWritten)
     // A Ravex trip writes its required numbers, flags, decimals and date-times, and none of its strings.
     auto viagem = make("WSIntegracaoRavex", "Viagem");
     const std::string written = xml(*viagem);
-    for (const char* member : {"<EstimativaInicio/>", "<EstimativaFim/>", "<IdCliente>0</IdCliente>",
-                               "<Peso xsi:nil=\"true\"/>", "<ViagemPrioritaria>0</ViagemPrioritaria>",
-                               "<PossuiOrdemEspecial>false</PossuiOrdemEspecial>", "<QtdCaixas>0</QtdCaixas>"})
+    for (const char* member :
+         {"<EstimativaInicio/>", "<EstimativaFim/>", "<IdCliente>0</IdCliente>", "<Peso xsi:nil=\"true\"/>",
+          "<ViagemPrioritaria>0</ViagemPrioritaria>", "<PossuiOrdemEspecial>false</PossuiOrdemEspecial>",
+          "<QtdCaixas>0</QtdCaixas>"})
         EXPECT_NE(written.find(member), std::string::npos) << member;
     for (const char* member : {"<Identificador", "<Placa", "<Motorista", "<Entregas"})
         EXPECT_EQ(written.find(member), std::string::npos) << member;
@@ -168,9 +170,10 @@ TEST(ContractDataObjects, pamCardFieldsAreWrittenOnlyOnceAssigned)
     field->setString("value", "42");
     fields->appendObject(std::move(field));
     request->setString("context", "InsertViagem");
-    EXPECT_EQ(xml(*request), "<requestTO xmlns=\"http://pamcard.example/ws\"" + kXsi +
-                                 "><context xmlns=\"\">InsertViagem</context>"
-                                 "<fields xmlns=\"\"><key>viagem.id</key><value>42</value></fields></requestTO>");
+    EXPECT_EQ(xml(*request),
+              "<requestTO xmlns=\"http://pamcard.example/ws\"" + kXsi +
+                  "><context xmlns=\"\">InsertViagem</context>"
+                  "<fields xmlns=\"\"><key>viagem.id</key><value>42</value></fields></requestTO>");
 }
 
 TEST(ContractDataObjects, numbersAreHeldInTheirDescribedTypes)
@@ -190,8 +193,8 @@ TEST(ContractDataObjects, numbersAreHeldInTheirDescribedTypes)
 
 TEST(ContractDataObjects, destructionReleasesEveryItemAndMemberObject)
 {
-    const char* objectArrays[] = {"BlocosCarregamento", "CTes", "Distribuicoes", "Motoristas", "NotasFiscais",
-                                  "Produtos", "Transbordo"};
+    const char* objectArrays[] = {"BlocosCarregamento", "CTes",     "Distribuicoes", "Motoristas",
+                                  "NotasFiscais",       "Produtos", "Transbordo"};
     const std::size_t before = TRemotable::liveCount();
     std::vector<std::shared_ptr<RemotableArray>> arrays;
     auto lacres = std::shared_ptr<RemotableArray>();
@@ -234,14 +237,30 @@ TEST(ContractDataObjects, destructionReleasesEveryItemAndMemberObject)
     // The holder, then the items of its object arrays in member order, then its objects in member order.
     const std::vector<std::string> expected = {
         "CargaIntegracao2",
-        "BlocoCarregamento4", "BlocoCarregamento4", "BlocoCarregamento4",
-        "CTe3", "CTe3", "CTe3",
-        "Distribuicao2", "Distribuicao2", "Distribuicao2",
-        "Motorista6", "Motorista6", "Motorista6",
-        "NotaFiscal5", "Volume2", "NotaFiscal5", "NotaFiscal5",
-        "Produto3", "Produto3", "Produto3",
-        "Transbordo2", "Transbordo2", "Transbordo2",
-        "Pessoa2", "Endereco2",
+        "BlocoCarregamento4",
+        "BlocoCarregamento4",
+        "BlocoCarregamento4",
+        "CTe3",
+        "CTe3",
+        "CTe3",
+        "Distribuicao2",
+        "Distribuicao2",
+        "Distribuicao2",
+        "Motorista6",
+        "Motorista6",
+        "Motorista6",
+        "NotaFiscal5",
+        "Volume2",
+        "NotaFiscal5",
+        "NotaFiscal5",
+        "Produto3",
+        "Produto3",
+        "Produto3",
+        "Transbordo2",
+        "Transbordo2",
+        "Transbordo2",
+        "Pessoa2",
+        "Endereco2",
         "Filial4",
     };
     EXPECT_EQ(g_released, expected);
@@ -253,13 +272,26 @@ TEST(ContractDataObjects, wholeRecordsWriteWellFormedXml)
     for (std::size_t slot = 0; slot < cte->slotCount(); ++slot) {
         const MemberInfo& member = cte->memberAt(slot);
         switch (member.kind) {
-        case ValueKind::String: cte->setString(member.name, "<&>"); break;
-        case ValueKind::Enumeration: cte->setEnum(member.name, int(member.enumType->valueCount) - 1); break;
-        case ValueKind::Object: cte->setObject(member.name, std::make_unique<TRemotable>(*member.classType)); break;
-        case ValueKind::Array: cte->setArray(member.name, std::make_shared<RemotableArray>(*member.arrayType)); break;
-        case ValueKind::Decimal: cte->setDecimal(member.name, std::make_unique<TXSDecimal>()); break;
-        case ValueKind::DateTime: cte->setDateTime(member.name, std::make_unique<TXSDateTime>()); break;
-        default: break;
+        case ValueKind::String:
+            cte->setString(member.name, "<&>");
+            break;
+        case ValueKind::Enumeration:
+            cte->setEnum(member.name, int(member.enumType->valueCount) - 1);
+            break;
+        case ValueKind::Object:
+            cte->setObject(member.name, std::make_unique<TRemotable>(*member.classType));
+            break;
+        case ValueKind::Array:
+            cte->setArray(member.name, std::make_shared<RemotableArray>(*member.arrayType));
+            break;
+        case ValueKind::Decimal:
+            cte->setDecimal(member.name, std::make_unique<TXSDecimal>());
+            break;
+        case ValueKind::DateTime:
+            cte->setDateTime(member.name, std::make_unique<TXSDateTime>());
+            break;
+        default:
+            break;
         }
     }
     const std::string written = xml(*cte);

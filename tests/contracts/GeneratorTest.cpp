@@ -2,11 +2,10 @@
 // adds one fault to a module and expects the generation to fail and name the fault; the unchanged
 // copy generates every module.
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 
@@ -26,8 +25,8 @@ protected:
     void SetUp() override
     {
         m_dir = fs::temp_directory_path() /
-                ("zarno-contracts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("zarno-contracts-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         fs::copy(fs::path(ZARNO_SOURCE_DIR) / "contracts" / "descriptions", m_dir / "descriptions");
@@ -43,8 +42,9 @@ protected:
     {
         const fs::path errors = m_dir / "errors.txt";
         const std::string command = std::string("\"") + ZARNO_PYTHON + "\" \"" + ZARNO_SOURCE_DIR +
-                                    "/contracts/tools/generate_contracts.py\" \"" + (m_dir / "descriptions").string() +
-                                    "\" \"" + (m_dir / "out").string() + "\" 2> \"" + errors.string() + "\"";
+                                    "/contracts/tools/generate_contracts.py\" \"" +
+                                    (m_dir / "descriptions").string() + "\" \"" + (m_dir / "out").string() +
+                                    "\" 2> \"" + errors.string() + "\"";
         const int status = std::system(command.c_str());
         std::stringstream text;
         text << std::ifstream(errors).rdbuf();
@@ -75,14 +75,18 @@ TEST_F(GeneratorTest, refusesFaultyDescriptions)
         const char* lines;
         const char* message;
     } cases[] = {
-        {"class declared twice", "WS_CEP.contract", "class CepStruct: cep string", "CepStruct declared twice"},
-        {"member declared twice", "WS_CEP.contract", "class Extra: a string; a int", "Extra.a declared twice"},
+        {"class declared twice", "WS_CEP.contract", "class CepStruct: cep string",
+         "CepStruct declared twice"},
+        {"member declared twice", "WS_CEP.contract", "class Extra: a string; a int",
+         "Extra.a declared twice"},
         {"inherited member declared again", "ApisulLog.contract",
          "namespace X\ndefaults transport\nclass Extra2, extends RetornoModelo2: TransacaoOk boolean",
          "Extra2.TransacaoOk declared twice"},
-        {"repeated enumeration value", "WS_CEP.contract", "enum Sizes: \"S\", \"M\", \"S\"", "duplicate or missing values"},
+        {"repeated enumeration value", "WS_CEP.contract", "enum Sizes: \"S\", \"M\", \"S\"",
+         "duplicate or missing values"},
         {"unknown member type", "WS_CEP.contract", "class Extra: a Missing", "unknown type Missing"},
-        {"array of an unknown type", "WS_CEP.contract", "array ArrayOfMissing of Missing", "unknown type Missing"},
+        {"array of an unknown type", "WS_CEP.contract", "array ArrayOfMissing of Missing",
+         "unknown type Missing"},
         {"operation declared twice", "WS_MDE.contract", "op AS_Execute()", "duplicate operation"},
         {"parameter declared twice", "WS_MDE.contract", "op Other(a string; a int)", "duplicate parameter"},
         {"unknown mark", "WS_CEP.contract", "class Extra: a string (sometimes)", "unknown mark"},

@@ -3,7 +3,6 @@
 // must not be registered; sample classes, arrays and enumerations with their namespaces and XML names.
 
 #include "ContractFixture.h"
-
 #include "platform/soap/SoapFlag.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +26,12 @@ const InterfaceInfo* findInterface(const char* module, const char* name)
     return nullptr;
 }
 
-const RegistrationCall* findCall(const InterfaceInfo& iface, RegistrationKind kind, std::string_view method = {},
-                                 std::string_view param = {})
+const RegistrationCall* findCall(const InterfaceInfo& iface, RegistrationKind kind,
+                                 std::string_view method = {}, std::string_view param = {})
 {
     for (const RegistrationCall* call : registries().interfaces.callsFor(iface)) {
-        if (call->kind == kind && (method.empty() || call->method == method) && (param.empty() || call->param == param))
+        if (call->kind == kind && (method.empty() || call->method == method) &&
+            (param.empty() || call->param == param))
             return call;
     }
     return nullptr;
@@ -82,8 +82,8 @@ TEST(ContractTables, interfacesAreRegisteredAsDescribed)
          "urn:U_SDM-ISDM#%operationName%", false},
         {"ApisulLogProd", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", "http://tempuri.org/", "utf-8",
          "http://tempuri.org/ISMP/%operationName%", true},
-        {"WS_PamCard", "WSTransacional", "{A6A849BF-5D18-B19D-674A-39B261FB9539}", "http://pamcard.example/ws", "",
-         "", true},
+        {"WS_PamCard", "WSTransacional", "{A6A849BF-5D18-B19D-674A-39B261FB9539}",
+         "http://pamcard.example/ws", "", "", true},
         {"ApisulLog", "ISMP", "{5B2B023F-CFF0-626F-907F-6461A5C8AB92}", "http://tempuri.org/", "utf-8",
          "http://tempuri.org/ISMP/%operationName%", true},
     };
@@ -135,25 +135,29 @@ TEST(ContractTables, methodAndParameterRegistrationsFollowTheOperationTables)
         const char* iface;
         const char* method;
         const char* param; // a parameter or the result element
-        std::string spec;
+        std::string attributes;
         unsigned flags;
     } registered[] = {
         {"WSCargas", "ICargas", "AverbarCarga", "numeroBooking", "", Nillable},
-        {"WSCargas", "ICargas", "AverbarCarga", "forma", "[Namespace=\"" + kDc + "Dominio.Enumeradores\"]", NoFlags},
+        {"WSCargas", "ICargas", "AverbarCarga", "forma", "[Namespace=\"" + kDc + "Dominio.Enumeradores\"]",
+         NoFlags},
         {"WSCargas", "ICargas", "AverbarCarga", "AverbarCargaResult", rud, Nillable},
         {"WSCargas", "ICargas", "AgruparCargas", "ProtocoloCargas",
-         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", ArrayItemName=\"int\"]", Nillable},
-        {"WSCargas", "ICargas", "BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", "", Nillable},
+         "[Namespace=\"http://schemas.microsoft.com/2003/10/Serialization/Arrays\", ArrayItemName=\"int\"]",
+         Nillable},
+        {"WSCargas", "ICargas", "BuscarCargasPorTransportadorV2", "naoRetornarCargasComplementares", "",
+         Nillable},
         {"WSCargas", "ICargas", "AtualizarFaixaTemperatura", "faixaInicial", "", Nillable},
         {"WSNFe", "INFe", "EnviarImagemCanhoto", "dataEntregaNotaCliente", "", Nillable},
-        {"WSNFe", "INFe", "EnviarStreamImagemCanhoto", "imagem", "[Namespace=\"http://schemas.microsoft.com/Message\"]",
-         NoFlags},
+        {"WSNFe", "INFe", "EnviarStreamImagemCanhoto", "imagem",
+         "[Namespace=\"http://schemas.microsoft.com/Message\"]", NoFlags},
         {"WSCTe", "ICTe", "BuscarCTes", "tipoDocumentoRetorno",
          "[Namespace=\"" + kDc + "Dominio.ObjetosDeValor.Embarcador.Enumeradores\"]", NoFlags},
         {"WSMDFe", "IMDFe", "AtualizarSituacaoMDFeAquaviario", "statusMDFe",
          "[Namespace=\"" + kDc + "Dominio.Enumeradores\"]", NoFlags},
         {"ApisulLogProd", "ISMP", "InserePontoSMP", "listPontoSMP",
-         "[Namespace=\"" + kDc + "ApisulLog.Integracao.Modelo\", ArrayItemName=\"SMPPontoModeloIntegracao\"]", Nillable},
+         "[Namespace=\"" + kDc + "ApisulLog.Integracao.Modelo\", ArrayItemName=\"SMPPontoModeloIntegracao\"]",
+         Nillable},
         {"ApisulLog", "ISMP", "InsereSMP", "InsereSMPResult",
          "[Namespace=\"" + kDc + "ApisulLog.Integracao.Modelo.Retorno\"]", Nillable},
         {"WS_PamCard", "WSTransacional", "execute", "arg0", "", Unqualified},
@@ -164,7 +168,7 @@ TEST(ContractTables, methodAndParameterRegistrationsFollowTheOperationTables)
         const RegistrationCall* call =
             findCall(*findInterface(c.module, c.iface), RegistrationKind::ParamInfo, c.method, c.param);
         ASSERT_NE(call, nullptr);
-        EXPECT_EQ(call->text, c.spec);
+        EXPECT_EQ(call->text, c.attributes);
         EXPECT_EQ(call->flags, c.flags);
     }
 
@@ -186,7 +190,8 @@ TEST(ContractTables, methodAndParameterRegistrationsFollowTheOperationTables)
     };
     for (const auto& c : notRegistered) {
         SCOPED_TRACE(std::string(c.module) + "." + c.method + "." + c.param);
-        EXPECT_EQ(findCall(*findInterface(c.module, c.iface), RegistrationKind::ParamInfo, c.method, c.param), nullptr);
+        EXPECT_EQ(findCall(*findInterface(c.module, c.iface), RegistrationKind::ParamInfo, c.method, c.param),
+                  nullptr);
     }
 
     const struct
@@ -247,13 +252,17 @@ TEST(ContractTables, classesAreRegisteredUnderTheirModulesNames)
         {"WSCargas", "RetornoOfboolean2", kDc + "RUD.WebService", "RetornoOfboolean", false},
         {"WSCargas", "RetornoOfboolean", kDc + "RUD.WebService", "RetornoOfboolean", true},
         {"WSCTe", "CTe4", kDc + "Dominio.ObjetosDeValor.WebService.CTe", "CTe", false},
-        {"WSCTe", "CTeComplementar4", kDc + "Dominio.ObjetosDeValor.Embarcador.CTe", "CTeComplementar", false},
-        {"WSCTe", "CTeComplementar3", kDc + "Dominio.ObjetosDeValor.WebService.CTe", "CTeComplementar", false},
+        {"WSCTe", "CTeComplementar4", kDc + "Dominio.ObjetosDeValor.Embarcador.CTe", "CTeComplementar",
+         false},
+        {"WSCTe", "CTeComplementar3", kDc + "Dominio.ObjetosDeValor.WebService.CTe", "CTeComplementar",
+         false},
         {"WSMDFe", "ValePedagio2", kDc + "Dominio.ObjetosDeValor.MDFe", "ValePedagio", false},
         {"WSCargas", "ValePedagio2", kDc + "Dominio.ObjetosDeValor.WebService.Carga", "ValePedagio", false},
-        {"ApisulLogProd", "RetornoInserePontoSMP2", kDc + "ApisulLog.Integracao.Modelo.Retorno", "RetornoInserePontoSMP", false},
+        {"ApisulLogProd", "RetornoInserePontoSMP2", kDc + "ApisulLog.Integracao.Modelo.Retorno",
+         "RetornoInserePontoSMP", false},
         {"WSIntegracaoRavex", "Retorno", "http://ravex.example/sivirafull/Service.asmx", "Retorno", true},
-        {"WSIntegracaoRavex", "ReturnDataset2", "http://ravex.example/sivirafull/Service.asmx", "ReturnDataset", false},
+        {"WSIntegracaoRavex", "ReturnDataset2", "http://ravex.example/sivirafull/Service.asmx",
+         "ReturnDataset", false},
         {"WS_CEP", "CepStruct", "urn:ActionWebService", "CepStruct", false},
         {"WS_PamCard", "requestTO", "http://pamcard.example/ws", "requestTO", false},
     };
@@ -292,7 +301,8 @@ TEST(ContractTables, memberTypesResolveWithinEachModule)
         {"WSCTe", "ApoliceSeguro2", "Empresa", kDc + "Dominio.ObjetosDeValor.Embarcador.Pessoas", "Empresa"},
         {"WSMDFe", "MDFeManual2", "Veiculo", kDc + "Dominio.ObjetosDeValor.Embarcador.Frota", "Veiculo"},
         // WSMDFe's own Empresa4 is the party type of Embarcador.Pessoas, its Empresa3 the company type.
-        {"WSMDFe", "MDFe2", "TransportadoraEmitente", kDc + "Dominio.ObjetosDeValor.Embarcador.Pessoas", "Empresa"},
+        {"WSMDFe", "MDFe2", "TransportadoraEmitente", kDc + "Dominio.ObjetosDeValor.Embarcador.Pessoas",
+         "Empresa"},
         {"WSMDFe", "MDFeAquaviario2", "TransportadoraEmitente", kDc + "Dominio.ObjetosDeValor", "Empresa"},
         {"WSNFe", "Pedido2", "EmpresaResponsavel", kDc + "Dominio.ObjetosDeValor", "Empresa"},
     };
@@ -357,7 +367,8 @@ TEST(ContractTables, arraysEnumerationsAndItemNames)
     EXPECT_EQ(types.externalPropName(classOf("ApisulLogProd", "RetornoInsereSMP2"), "MensagensErro"), "");
     EXPECT_EQ(types.externalPropName(classOf("ApisulLogProd", "RetornoModelo2"), "MensagensErro"),
               "[ArrayItemName=\"RetornoMensagem\"]");
-    EXPECT_EQ(types.externalPropName(classOf("WS_PamCard", "requestTO"), "fields"), "[ArrayItemName=\"fields\"]");
+    EXPECT_EQ(types.externalPropName(classOf("WS_PamCard", "requestTO"), "fields"),
+              "[ArrayItemName=\"fields\"]");
 
     // Both SMP modules register the type and its element class under the same XML identity; the
     // earlier module's entries come first.

@@ -4,7 +4,6 @@
 #include "ContractFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <set>
 #include <string>
@@ -70,7 +69,8 @@ TEST(ContractRegistration, matchesTheFiguresOfEachModule)
         EXPECT_EQ(module->arrayCount, f.arrays);
         EXPECT_EQ(module->enumCount, f.enumerations);
         EXPECT_EQ(module->aliasCount, f.stringTypes);
-        EXPECT_EQ(types.countOf(RegistrationKind::XSInfo, f.module), f.arrays + f.enumerations + f.stringTypes);
+        EXPECT_EQ(types.countOf(RegistrationKind::XSInfo, f.module),
+                  f.arrays + f.enumerations + f.stringTypes);
         EXPECT_EQ(types.countOf(RegistrationKind::ExternalPropName, f.module), f.itemNames);
         EXPECT_EQ(interfaces.countFor(f.module) + types.countFor(f.module), f.calls);
         EXPECT_EQ(module->stepCount, f.calls);
@@ -90,9 +90,11 @@ TEST(ContractRegistration, sharedTransportItemsAppearOncePerDeclaringModule)
                 byIdentity[std::string("class ") + c.nameSpace + " " + c.xmlName].insert(name);
         }
         for (std::size_t i = 0; i < module.enumCount; ++i)
-            byIdentity[std::string("enum ") + module.enums[i].nameSpace + " " + module.enums[i].xmlName].insert(name);
+            byIdentity[std::string("enum ") + module.enums[i].nameSpace + " " + module.enums[i].xmlName]
+                .insert(name);
         for (std::size_t i = 0; i < module.arrayCount; ++i)
-            byIdentity[std::string("array ") + module.arrays[i].nameSpace + " " + module.arrays[i].xmlName].insert(name);
+            byIdentity[std::string("array ") + module.arrays[i].nameSpace + " " + module.arrays[i].xmlName]
+                .insert(name);
     }
     std::map<std::string, std::size_t> inAllFour;
     for (const auto& [identity, modules] : byIdentity)
@@ -104,8 +106,9 @@ TEST(ContractRegistration, sharedTransportItemsAppearOncePerDeclaringModule)
 
 TEST(ContractRegistration, registersModulesInLoadOrderEachAsOneRun)
 {
-    const char* const order[] = {"WSIntegracaoRavex", "WS_CEP", "WSCargas", "WSNFe", "WSCTe", "WSMDFe",
-                                 "InvoiceCareServices1", "WS_MDE", "ApisulLogProd", "WS_PamCard", "ApisulLog"};
+    const char* const order[] = {
+        "WSIntegracaoRavex",    "WS_CEP", "WSCargas",      "WSNFe",      "WSCTe",    "WSMDFe",
+        "InvoiceCareServices1", "WS_MDE", "ApisulLogProd", "WS_PamCard", "ApisulLog"};
     for (std::size_t i = 0; i < moduleCount(); ++i)
         EXPECT_STREQ(module(i).name, order[i]);
     for (const auto* calls : {&registries().interfaces.calls(), &registries().types.calls()}) {
@@ -140,19 +143,26 @@ TEST(ContractRegistration, followsTheOrderOfCallsWithinEachModule)
             switch (step.kind) {
             case StepKind::Interface:
             case StepKind::SoapAction:
-            case StepKind::InvokeOptions: stepPhase = 0; break;
+            case StepKind::InvokeOptions:
+                stepPhase = 0;
+                break;
             case StepKind::MethodInfo:
-            case StepKind::ParamInfo: stepPhase = 1; break;
+            case StepKind::ParamInfo:
+                stepPhase = 1;
+                break;
             case StepKind::ArrayType:
             case StepKind::EnumType:
-            case StepKind::AliasType: stepPhase = 2; break;
+            case StepKind::AliasType:
+                stepPhase = 2;
+                break;
             case StepKind::Class:
                 stepPhase = 3;
                 lastClass = static_cast<const ClassInfo*>(step.subject);
                 break;
             case StepKind::ItemName:
                 stepPhase = 3;
-                EXPECT_EQ(step.subject, lastClass) << "item name of " << step.a << " not right after its class";
+                EXPECT_EQ(step.subject, lastClass)
+                    << "item name of " << step.a << " not right after its class";
                 break;
             }
             EXPECT_GE(stepPhase, phase) << "step " << i;
@@ -165,7 +175,8 @@ TEST(ContractRegistration, releaseEmptiesTheProcessRegistries)
 {
     registerAll();
     EXPECT_EQ(TRemotableTypeRegistry::instance().classCount(), 1189u);
-    EXPECT_EQ(TInvokableClassRegistry::instance().calls().size() + TRemotableTypeRegistry::instance().calls().size(),
+    EXPECT_EQ(TInvokableClassRegistry::instance().calls().size() +
+                  TRemotableTypeRegistry::instance().calls().size(),
               2659u);
     releaseAll();
     EXPECT_TRUE(TInvokableClassRegistry::instance().calls().empty());

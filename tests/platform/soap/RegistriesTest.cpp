@@ -2,7 +2,6 @@
 // a type, lookups by module and name and by XML identity, item names, counts and clearing.
 
 #include "SoapFixture.h"
-
 #include "platform/soap/SoapError.h"
 #include "platform/soap/TInvokableClassRegistry.h"
 #include "platform/soap/TRemotableTypeRegistry.h"
@@ -33,9 +32,9 @@ TEST(TInvokableClassRegistry, recordsEveryCallWithItsArgumentsInOrder)
 
     const auto& calls = registry.calls();
     ASSERT_EQ(calls.size(), 6u);
-    const RegistrationKind kinds[] = {RegistrationKind::Interface,  RegistrationKind::DefaultSOAPAction,
+    const RegistrationKind kinds[] = {RegistrationKind::Interface,     RegistrationKind::DefaultSOAPAction,
                                       RegistrationKind::InvokeOptions, RegistrationKind::MethodInfo,
-                                      RegistrationKind::ParamInfo,  RegistrationKind::Interface};
+                                      RegistrationKind::ParamInfo,     RegistrationKind::Interface};
     for (std::size_t i = 0; i < calls.size(); ++i)
         EXPECT_EQ(calls[i].kind, kinds[i]) << i;
     EXPECT_EQ(calls[0].nameSpace, "http://tempuri.org/");
@@ -87,7 +86,8 @@ TEST(TRemotableTypeRegistry, answersTheRegisteredIdentityOfEachType)
     EXPECT_EQ(registry.findEnum("Test", "Colour"), &kColour);
     EXPECT_EQ(registry.findArray("Test", "ArrayOfItem"), &kItems);
     EXPECT_EQ(registry.findClass("Other", "Item2"), nullptr);
-    EXPECT_EQ(registry.classesFor("urn:test", "Item"), (std::vector<const ClassInfo*>{&kItem, &kItemElement}));
+    EXPECT_EQ(registry.classesFor("urn:test", "Item"),
+              (std::vector<const ClassInfo*>{&kItem, &kItemElement}));
     EXPECT_EQ(registry.externalPropName(kHolder, "Items"), "[ArrayItemName=\"Item\"]");
     EXPECT_EQ(registry.externalPropName(kHolder, "Tags"), "");
 }

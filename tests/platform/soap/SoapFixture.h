@@ -24,11 +24,12 @@ inline const MemberInfo kItemMembers[] = {
 inline const ClassInfo kItem{"Test", "Item2", "Item", "urn:test", nullptr, kItemMembers, 1, false};
 inline const ClassInfo kItemElement{"Test", "Item", "Item", "urn:test", &kItem, nullptr, 0, true};
 
-inline const ArrayInfo kItems{"Test", "ArrayOfItem", "ArrayOfItem", "urn:test", ValueKind::Object, &kItem, nullptr};
-inline const ArrayInfo kStrings{"Test", "ArrayOfstring", "ArrayOfstring", "urn:arrays", ValueKind::String, nullptr,
-                                nullptr};
-inline const ArrayInfo kBytes{"Test", "StreamBody", "StreamBody", "urn:message", ValueKind::UnsignedByte, nullptr,
-                              nullptr};
+inline const ArrayInfo kItems{"Test", "ArrayOfItem", "ArrayOfItem", "urn:test", ValueKind::Object,
+                              &kItem, nullptr};
+inline const ArrayInfo kStrings{"Test",  "ArrayOfstring", "ArrayOfstring", "urn:arrays", ValueKind::String,
+                                nullptr, nullptr};
+inline const ArrayInfo kBytes{"Test",  "StreamBody", "StreamBody", "urn:message", ValueKind::UnsignedByte,
+                              nullptr, nullptr};
 
 inline const MemberInfo kHolderMembers[] = {
     {"Count", ValueKind::Int, NoFlags, nullptr, nullptr, nullptr, nullptr},
@@ -47,13 +48,20 @@ inline const MemberInfo kHolderMembers[] = {
     {"Blob", ValueKind::Array, Optional, nullptr, &kBytes, nullptr, nullptr},
     {"Plain", ValueKind::String, Optional | Unqualified, nullptr, nullptr, nullptr, nullptr},
 };
-inline const ClassInfo kHolder{"Test", "Holder", "Holder", "urn:test", nullptr, kHolderMembers,
-                               sizeof kHolderMembers / sizeof kHolderMembers[0], false};
+inline const ClassInfo kHolder{"Test",
+                               "Holder",
+                               "Holder",
+                               "urn:test",
+                               nullptr,
+                               kHolderMembers,
+                               sizeof kHolderMembers / sizeof kHolderMembers[0],
+                               false};
 
 inline const MemberInfo kDerivedMembers[] = {
     {"Extra", ValueKind::Long, Optional, nullptr, nullptr, nullptr, nullptr},
 };
-inline const ClassInfo kDerived{"Test", "Derived2", "Derived", "urn:derived", &kHolder, kDerivedMembers, 1, false};
+inline const ClassInfo kDerived{"Test",   "Derived2",      "Derived", "urn:derived",
+                                &kHolder, kDerivedMembers, 1,         false};
 
 // Registers the fixture's types the way a contract module would.
 inline void registerFixture(TRemotableTypeRegistry& types)

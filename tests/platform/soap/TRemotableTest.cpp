@@ -2,13 +2,12 @@
 // storage test, copying and sharing, ownership of assigned objects, checks on kinds and ranges,
 // inherited members, and the release order at destruction.
 
-#include "SoapFixture.h"
-
-#include "platform/soap/SoapError.h"
 #include "platform/soap/TRemotable.h"
 
-#include <gtest/gtest.h>
+#include "SoapFixture.h"
+#include "platform/soap/SoapError.h"
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -118,7 +117,8 @@ TEST(TRemotable, takesAssignedObjectsAndHandsBackThePreviousOne)
         EXPECT_EQ(previous->getString("Code"), "one");
         EXPECT_EQ(holder.getObject("Child")->getString("Code"), "two");
 
-        auto oldPrice = holder.setDecimal("Price", std::make_unique<TXSDecimal>(TXSDecimal::fromXsString("1.5")));
+        auto oldPrice =
+            holder.setDecimal("Price", std::make_unique<TXSDecimal>(TXSDecimal::fromXsString("1.5")));
         EXPECT_EQ(oldPrice, nullptr);
         EXPECT_EQ(holder.getDecimal("Price")->xsString(), "1.5");
         EXPECT_EQ(TRemotable::liveCount(), before + 3);
@@ -142,8 +142,10 @@ TEST(TRemotable, refusesWhatTheDescriptionDoesNotAllow)
         {"byte above 255", [](TRemotable& o) { o.setInteger("Byte", 256); }},
         {"ordinal past the last value", [](TRemotable& o) { o.setEnum("Colour", 3); }},
         {"negative ordinal", [](TRemotable& o) { o.setEnum("Colour", -1); }},
-        {"object of another class", [](TRemotable& o) { o.setObject("Child", std::make_unique<TRemotable>(kHolder)); }},
-        {"array of another type", [](TRemotable& o) { o.setArray("Items", std::make_shared<RemotableArray>(kStrings)); }},
+        {"object of another class",
+         [](TRemotable& o) { o.setObject("Child", std::make_unique<TRemotable>(kHolder)); }},
+        {"array of another type",
+         [](TRemotable& o) { o.setArray("Items", std::make_shared<RemotableArray>(kStrings)); }},
         {"integer as enumeration", [](TRemotable& o) { o.setInteger("Colour", 1); }},
     };
     for (const auto& c : cases) {
@@ -191,7 +193,8 @@ TEST(TRemotable, destructionReleasesArrayItemsThenObjectsAndEmptiesSharedArrays)
     TRemotable::setReleaseObserver(nullptr);
     EXPECT_EQ(TRemotable::liveCount(), before);
     // Holder first, then the array's items in order, then object members in member order.
-    EXPECT_EQ(g_released, (std::vector<std::string>{"Holder:", "Item2:a", "Item2:b", "Item2:child", "Item2:other"}));
+    EXPECT_EQ(g_released,
+              (std::vector<std::string>{"Holder:", "Item2:a", "Item2:b", "Item2:child", "Item2:other"}));
     EXPECT_TRUE(items->empty());
     // Arrays of strings need no per-item work and keep their items.
     EXPECT_EQ(tags->size(), 1u);
