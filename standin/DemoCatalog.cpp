@@ -7,8 +7,8 @@ const std::vector<DemoCompany>& DemoCatalog::companies()
     static const std::vector<DemoCompany> rows = {
         {1, "Frigorífico Bom Corte Ltda", "BOM CORTE", "12345678000190", "Goiânia", "GO", 1234, "R", 1, true,
          "####.######.####", true, 0.45},
-        {2, "Carnes Serra Azul S.A.", "SERRA AZUL", "23456789000101", "Cuiabá", "MT", 456, "E", 0, true, nullptr,
-         true, 0.35},
+        {2, "Carnes Serra Azul S.A.", "SERRA AZUL", "23456789000101", "Cuiabá", "MT", 456, "E", 0, true,
+         nullptr, true, 0.35},
         {3, "Distribuidora Pampa Alimentos Ltda", "PAMPA", "34567890000112", "Porto Alegre", "RS", 2875, "R",
          std::nullopt, true, nullptr, false, 0.17},
         {4, "Frigorífico Novo Horizonte Eireli", "NOVO HORIZONTE", "45678901000123", "Rio Verde", "GO", 3310,
@@ -20,10 +20,14 @@ const std::vector<DemoCompany>& DemoCatalog::companies()
 const std::vector<DemoRegion>& DemoCatalog::regions()
 {
     static const std::vector<DemoRegion> rows = {
-        {1, "GOIÂNIA E REGIÃO METROPOLITANA", "GO"}, {2, "ENTORNO DO DISTRITO FEDERAL", "DF"},
-        {3, "TRIÂNGULO MINEIRO", "MG"},              {4, "NORTE DE MATO GROSSO", "MT"},
-        {5, "SUL DE MATO GROSSO", "MT"},             {6, "SERRA GAÚCHA", "RS"},
-        {7, "GRANDE PORTO ALEGRE", "RS"},            {8, "EXPORTAÇÃO", "EX"},
+        {1, "GOIÂNIA E REGIÃO METROPOLITANA", "GO"},
+        {2, "ENTORNO DO DISTRITO FEDERAL", "DF"},
+        {3, "TRIÂNGULO MINEIRO", "MG"},
+        {4, "NORTE DE MATO GROSSO", "MT"},
+        {5, "SUL DE MATO GROSSO", "MT"},
+        {6, "SERRA GAÚCHA", "RS"},
+        {7, "GRANDE PORTO ALEGRE", "RS"},
+        {8, "EXPORTAÇÃO", "EX"},
     };
     return rows;
 }
@@ -31,8 +35,8 @@ const std::vector<DemoRegion>& DemoCatalog::regions()
 const std::vector<DemoTeam>& DemoCatalog::teams()
 {
     static const std::vector<DemoTeam> rows = {
-        {1, "EQUIPE VAREJO CAPITAL", 2}, {2, "EQUIPE ATACADO", 2},    {3, "EQUIPE FOOD SERVICE", 2},
-        {4, "EQUIPE INTERIOR", 2},       {5, "EQUIPE GOIÁS", 1},      {6, "EQUIPE EXPORTAÇÃO", 1},
+        {1, "EQUIPE VAREJO CAPITAL", 2}, {2, "EQUIPE ATACADO", 2}, {3, "EQUIPE FOOD SERVICE", 2},
+        {4, "EQUIPE INTERIOR", 2},       {5, "EQUIPE GOIÁS", 1},   {6, "EQUIPE EXPORTAÇÃO", 1},
         {7, "EQUIPE PAMPA", 3},
     };
     return rows;
@@ -41,10 +45,14 @@ const std::vector<DemoTeam>& DemoCatalog::teams()
 const std::vector<DemoLine>& DemoCatalog::lines()
 {
     static const std::vector<DemoLine> rows = {
-        {1, 1, "TRASEIRO", "TRS"},          {2, 2, "DIANTEIRO", "DIA"},
-        {3, 3, "PONTA DE AGULHA", "PAG"},   {4, 5, "MIÚDOS", "MIU"},
-        {5, 7, "CORTES ESPECIAIS", "ESP"},  {6, 10, "CARCAÇA COM OSSO", "CCO"},
-        {7, 12, "CONGELADOS EXPORTAÇÃO", "EXP"}, {8, 110, "SUBPRODUTOS", "SUB"},
+        {1, 1, "TRASEIRO", "TRS"},
+        {2, 2, "DIANTEIRO", "DIA"},
+        {3, 3, "PONTA DE AGULHA", "PAG"},
+        {4, 5, "MIÚDOS", "MIU"},
+        {5, 7, "CORTES ESPECIAIS", "ESP"},
+        {6, 10, "CARCAÇA COM OSSO", "CCO"},
+        {7, 12, "CONGELADOS EXPORTAÇÃO", "EXP"},
+        {8, 110, "SUBPRODUTOS", "SUB"},
         {9, 15, "EMBUTIDOS", "EMB"},
     };
     return rows;
@@ -109,43 +117,52 @@ const std::vector<DemoUser>& DemoCatalog::users()
 
 const std::vector<const char*>& DemoCatalog::firstNames()
 {
-    static const std::vector<const char*> rows = {
-        "JOSÉ", "ANTÔNIO", "FRANCISCO", "PAULO", "LUIZ", "MARCOS", "RAFAEL", "GILMAR", "ADEMIR", "VALDECI",
-        "SEBASTIÃO", "EDSON", "RONALDO", "CLÁUDIO", "JOSIAS", "WELLINGTON", "DIRCEU", "ODAIR", "NELSON", "ÍTALO"};
+    static const std::vector<const char*> rows = {"JOSÉ",       "ANTÔNIO", "FRANCISCO", "PAULO",   "LUIZ",
+                                                  "MARCOS",     "RAFAEL",  "GILMAR",    "ADEMIR",  "VALDECI",
+                                                  "SEBASTIÃO",  "EDSON",   "RONALDO",   "CLÁUDIO", "JOSIAS",
+                                                  "WELLINGTON", "DIRCEU",  "ODAIR",     "NELSON",  "ÍTALO"};
     return rows;
 }
 
 const std::vector<const char*>& DemoCatalog::surnames()
 {
-    static const std::vector<const char*> rows = {
-        "SILVA", "SANTOS", "OLIVEIRA", "SOUZA", "RODRIGUES", "FERREIRA", "ALVES", "PEREIRA", "LIMA", "GOMES",
-        "COSTA", "RIBEIRO", "MARTINS", "CARVALHO", "ARAÚJO", "MELO", "BARBOSA", "CARDOSO", "ROCHA", "CONCEIÇÃO"};
+    static const std::vector<const char*> rows = {"SILVA",    "SANTOS",  "OLIVEIRA", "SOUZA",    "RODRIGUES",
+                                                  "FERREIRA", "ALVES",   "PEREIRA",  "LIMA",     "GOMES",
+                                                  "COSTA",    "RIBEIRO", "MARTINS",  "CARVALHO", "ARAÚJO",
+                                                  "MELO",     "BARBOSA", "CARDOSO",  "ROCHA",    "CONCEIÇÃO"};
     return rows;
 }
 
 const std::vector<const char*>& DemoCatalog::businessWords()
 {
     static const std::vector<const char*> rows = {
-        "BOI GORDO", "SÃO JORGE", "BOA VISTA", "PRIMAVERA", "DO VALE", "TRÊS IRMÃOS", "NOVA ERA", "SANTA LUZIA",
-        "BOM PREÇO", "DO PRODUTOR", "PANTANAL", "CERRADO", "ESTRELA", "PLANALTO", "SERRANO", "AURORA",
-        "SÃO FRANCISCO", "DOIS ASSES", "BELA VISTA", "GRANDE RIO"};
+        "BOI GORDO",   "SÃO JORGE", "BOA VISTA",     "PRIMAVERA",  "DO VALE",    "TRÊS IRMÃOS", "NOVA ERA",
+        "SANTA LUZIA", "BOM PREÇO", "DO PRODUTOR",   "PANTANAL",   "CERRADO",    "ESTRELA",     "PLANALTO",
+        "SERRANO",     "AURORA",    "SÃO FRANCISCO", "DOIS ASSES", "BELA VISTA", "GRANDE RIO"};
     return rows;
 }
 
 const std::vector<const char*>& DemoCatalog::businessKinds()
 {
-    static const std::vector<const char*> rows = {
-        "SUPERMERCADO", "AÇOUGUE", "CASA DE CARNES", "CHURRASCARIA", "RESTAURANTE", "MERCEARIA",
-        "DISTRIBUIDORA DE ALIMENTOS", "ATACADÃO", "HOTEL", "FRIGORÍFICO"};
+    static const std::vector<const char*> rows = {"SUPERMERCADO",
+                                                  "AÇOUGUE",
+                                                  "CASA DE CARNES",
+                                                  "CHURRASCARIA",
+                                                  "RESTAURANTE",
+                                                  "MERCEARIA",
+                                                  "DISTRIBUIDORA DE ALIMENTOS",
+                                                  "ATACADÃO",
+                                                  "HOTEL",
+                                                  "FRIGORÍFICO"};
     return rows;
 }
 
 const std::vector<const char*>& DemoCatalog::cities()
 {
     static const std::vector<const char*> rows = {
-        "Goiânia/GO", "Anápolis/GO", "Brasília/DF", "Luziânia/GO", "Uberlândia/MG", "Uberaba/MG",
-        "Sinop/MT", "Sorriso/MT", "Rondonópolis/MT", "Cuiabá/MT", "Caxias do Sul/RS", "Bento Gonçalves/RS",
-        "Porto Alegre/RS", "Canoas/RS", "Santos/SP"};
+        "Goiânia/GO",       "Anápolis/GO",        "Brasília/DF",     "Luziânia/GO",     "Uberlândia/MG",
+        "Uberaba/MG",       "Sinop/MT",           "Sorriso/MT",      "Rondonópolis/MT", "Cuiabá/MT",
+        "Caxias do Sul/RS", "Bento Gonçalves/RS", "Porto Alegre/RS", "Canoas/RS",       "Santos/SP"};
     return rows;
 }
 

@@ -52,13 +52,13 @@ struct DemoProduct
 {
     int code;
     const char* descricao;
-    int line;         // DemoLine::id
-    int tipoPeca;     // 4: hindquarter pieces, box number rewritten by the analytic report
+    int line;                      // DemoLine::id
+    int tipoPeca;                  // 4: hindquarter pieces, box number rewritten by the analytic report
     const char* tipoClassificacao; // "CCO": carcass quarters with bone, traced through quartering
-    int diasValidade; // shelf life
-    double pesoCaixa; // nominal box weight, kg
-    int pecasCaixa;   // pieces per box
-    double weight;    // how often it is ordered, relative
+    int diasValidade;              // shelf life
+    double pesoCaixa;              // nominal box weight, kg
+    int pecasCaixa;                // pieces per box
+    double weight;                 // how often it is ordered, relative
 };
 
 struct DemoUser

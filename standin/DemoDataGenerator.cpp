@@ -7,12 +7,11 @@
 #include "SqlInserter.h"
 #include "platform/db/DatabaseError.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <sqlite3.h>
 #include <unordered_map>
 #include <vector>
 
@@ -183,17 +182,20 @@ private:
     void openInserters()
     {
         static const std::pair<const char*, const char*> inserts[] = {
-            {"ZARNO_FIS.EMPRESA", "(CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, SIF, LOGOTIPO)"},
+            {"ZARNO_FIS.EMPRESA",
+             "(CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ, CIDADE, UF, SIF, LOGOTIPO)"},
             {"ZARNO_VEN.PARAMETROS", "(CODIGO_EMPRESA, FILTRO_DIGITACAO_PEDIDO, EXIBE_PROD_EXPEDICAO)"},
             {"ZARNO_PCP.PARAMETROS", "(CODIGO_EMPRESA, MASCARA_RASTREABILIDADE)"},
             {"ZARNO_FIN.REGIAO_VENDA", "(SEQUENCIAL_REGIAO_VENDA, NOME, UF)"},
             {"ZARNO_VEN.EQUIPE_VENDA", "(ID_EQUIPE_VENDA, DESCRICAO, CODIGO_EMPRESA)"},
             {"ZARNO_VEN.LINHA", "(SEQUENCIAL_LINHA, CODIGO_LINHA, DESCRICAO, SIGLA)"},
-            {"ZARNO_VEN.PRODUTO", "(SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, TIPO_PECA,"
-                                  " TIPO_CLASSIFICACAO, UNIDADE, DIAS_VALIDADE, PESO_PADRAO)"},
+            {"ZARNO_VEN.PRODUTO",
+             "(SEQUENCIAL_PRODUTO, CODIGO_PRODUTO, DESCRICAO, SEQUENCIAL_LINHA, TIPO_PECA,"
+             " TIPO_CLASSIFICACAO, UNIDADE, DIAS_VALIDADE, PESO_PADRAO)"},
             {"ZARNO.USUARIO", "(USERNAME, NOME, ACESSO_TODAS_EMPRESAS, ATIVO)"},
             {"ZARNO.USUARIO_EMPRESA", "(USERNAME, CODIGO_EMPRESA)"},
-            {"ZARNO_RH.FUNCIONARIO", "(CODIGO_FUNCIONARIO, NOME, USERNAME, CODIGO_EMPRESA, FUNCAO, VISUALIZAR_REGIOES)"},
+            {"ZARNO_RH.FUNCIONARIO",
+             "(CODIGO_FUNCIONARIO, NOME, USERNAME, CODIGO_EMPRESA, FUNCAO, VISUALIZAR_REGIOES)"},
             {"ZARNO_FIN.REGIAO_USUARIO", "(SEQUENCIAL_REGIAO_VENDA, USUARIO)"},
             {"ZARNO_VEN.EQUIPE_VENDA_USUARIO", "(ID_EQUIPE_VENDA, USERNAME)"},
             {"ZARNO_FIN.CLIENTE", "(CODIGO_CLIENTE, RAZAO_SOCIAL, NOME_FANTASIA, CNPJ_CPF, CIDADE, UF,"
@@ -203,22 +205,29 @@ private:
             {"ZARNO_PCP.ITEM_PRATELEIRA", "(ID_ITEM_PRATELEIRA, ID_PRATELEIRA, NIVEL, POSICAO)"},
             {"ZARNO_VEN.ROMANEIO", "(SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, PLACA_VEICULO, NUMERO_LACRE,"
                                    " NUMERO_CONTAINER, CODIGO_MOTORISTA, SEQUENCIAL_REGIAO_VENDA)"},
-            {"ZARNO_VEN.PEDIDO", "(SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE,"
-                                 " SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA, SEQUENCIAL_ROMANEIO, DATA_EMISSAO,"
-                                 " DATA_FATURAMENTO, OBSERVACAO)"},
-            {"ZARNO_VEN.ITEM_PEDIDO", "(SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
-                                      " PESO, PRECO_UNITARIO)"},
-            {"ZARNO_VEN.ITEM_PEDIDO_LOTE", "(ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO,"
-                                           " NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, DATA_MOVIMENTACAO,"
-                                           " ID_ITEM_PRATELEIRA)"},
+            {"ZARNO_VEN.PEDIDO",
+             "(SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CODIGO_CLIENTE, CODIGO_REPRESENTANTE,"
+             " SEQUENCIAL_REGIAO_VENDA, ID_EQUIPE_VENDA, SEQUENCIAL_ROMANEIO, DATA_EMISSAO,"
+             " DATA_FATURAMENTO, OBSERVACAO)"},
+            {"ZARNO_VEN.ITEM_PEDIDO",
+             "(SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE,"
+             " PESO, PRECO_UNITARIO)"},
+            {"ZARNO_VEN.ITEM_PEDIDO_LOTE",
+             "(ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PRODUTO,"
+             " NUMERO_CAIXA, QUANTIDADE, PESO, DATA_PRODUCAO, DATA_MOVIMENTACAO,"
+             " ID_ITEM_PRATELEIRA)"},
             {"ZARNO_PCP.TABELA_PCP", "(ID_TABELA_PCP, CODIGO_EMPRESA, DESCRICAO, DATA)"},
-            {"ZARNO_PCP.ITEM_TABELA_PCP", "(ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, RASTREABILIDADE)"},
-            {"ZARNO_PCP.LOTE_ENTRADA", "(ID_LOTE_ENTRADA, CODIGO_EMPRESA, NUMERO_LOTE, ORIGEM, SEQUENCIAL_PRODUTO,"
-                                       " ID_ITEM_PEDIDO_LOTE, ID_ITEM_TABELA_PCP, DATA_IMPRESSA, DATA_ETIQUETA,"
-                                       " DATA_ABATE, DATA_VALIDADE, QUANTIDADE, PESO, PESO_PADRAO_REAL, TARA_TOTAL)"},
-            {"ZARNO_PCP.QUARTEIO", "(ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, SEQUENCIAL_PRODUTO, DATA_QUARTEIO)"},
+            {"ZARNO_PCP.ITEM_TABELA_PCP",
+             "(ID_ITEM_TABELA_PCP, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, RASTREABILIDADE)"},
+            {"ZARNO_PCP.LOTE_ENTRADA",
+             "(ID_LOTE_ENTRADA, CODIGO_EMPRESA, NUMERO_LOTE, ORIGEM, SEQUENCIAL_PRODUTO,"
+             " ID_ITEM_PEDIDO_LOTE, ID_ITEM_TABELA_PCP, DATA_IMPRESSA, DATA_ETIQUETA,"
+             " DATA_ABATE, DATA_VALIDADE, QUANTIDADE, PESO, PESO_PADRAO_REAL, TARA_TOTAL)"},
+            {"ZARNO_PCP.QUARTEIO",
+             "(ID_QUARTEIO, ID_LOTE_ENTRADA, ID_REGISTRO_ABATE, SEQUENCIAL_PRODUTO, DATA_QUARTEIO)"},
             {"ZARNO_PEC.LOTE_ABATE", "(ID_LOTE_ABATE, CODIGO_EMPRESA, NUMERO_LOTE, DATA_ABATE, RASTREADO)"},
-            {"ZARNO_PEC.REGISTRO_ABATE", "(ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE, SEQUENCIA, PESO_CARCACA)"},
+            {"ZARNO_PEC.REGISTRO_ABATE",
+             "(ID_REGISTRO_ABATE, ID_LOTE_ABATE, DATA_ABATE, SEQUENCIA, PESO_CARCACA)"},
             {"ZARNO_MAT.NOTA_SAIDA", "(ID_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, SEQUENCIAL_PEDIDO,"
                                      " SEQUENCIAL_ROMANEIO, DATA_EMISSAO, VALOR_TOTAL)"},
         };
@@ -268,8 +277,8 @@ private:
         for (std::size_t i = 0; i < products.size(); ++i) {
             const DemoProduct& p = products[i];
             table("ZARNO_VEN.PRODUTO")
-                .row(static_cast<int>(i + 1), p.code, p.descricao, p.line, p.tipoPeca, p.tipoClassificacao, "KG",
-                     p.diasValidade, p.pesoCaixa);
+                .row(static_cast<int>(i + 1), p.code, p.descricao, p.line, p.tipoPeca, p.tipoClassificacao,
+                     "KG", p.diasValidade, p.pesoCaixa);
             total += p.weight;
             m_productCumulative.push_back(total);
             m_productsByLine[p.line].push_back(static_cast<int>(i));
@@ -289,7 +298,8 @@ private:
             for (int company : u.companies)
                 table("ZARNO.USUARIO_EMPRESA").row(u.userName, company);
             if (u.hasEmployeeRecord)
-                table("ZARNO_RH.FUNCIONARIO").row(++m_lastEmployee, u.nome, u.userName, 1, "VENDAS", u.visualizarRegioes);
+                table("ZARNO_RH.FUNCIONARIO")
+                    .row(++m_lastEmployee, u.nome, u.userName, 1, "VENDAS", u.visualizarRegioes);
             for (int region : u.regions)
                 table("ZARNO_FIN.REGIAO_USUARIO").row(region, u.userName);
             for (int team : u.teams)
@@ -326,8 +336,9 @@ private:
         const int drivers = static_cast<int>(std::clamp<std::int64_t>(scale / 4000, 6, 300));
         for (int i = 0; i < drivers; ++i) {
             m_drivers.push_back(++m_lastEmployee);
-            table("ZARNO_RH.FUNCIONARIO").row(m_lastEmployee, personName(), std::nullopt,
-                                              static_cast<int>(1 + m_rng.below(3)), "MOTORISTA", std::nullopt);
+            table("ZARNO_RH.FUNCIONARIO")
+                .row(m_lastEmployee, personName(), std::nullopt, static_cast<int>(1 + m_rng.below(3)),
+                     "MOTORISTA", std::nullopt);
         }
         const int customers = static_cast<int>(std::clamp<std::int64_t>(scale / 60, 40, 20000));
         const auto& words = DemoCatalog::businessWords();
@@ -337,13 +348,13 @@ private:
             const int code = 1001 + i;
             const bool company = m_rng.chance(0.85);
             const std::string word = words[m_rng.below(words.size())];
-            const std::string name = company ? std::string(kinds[m_rng.below(kinds.size())]) + " " + word + " LTDA"
-                                             : personName();
+            const std::string name =
+                company ? std::string(kinds[m_rng.below(kinds.size())]) + " " + word + " LTDA" : personName();
             const auto [city, uf] = cityAndState();
             const int region = static_cast<int>(1 + m_rng.below(regionCount));
             m_customers.push_back({code, region});
-            table("ZARNO_FIN.CLIENTE").row(code, name, company ? word : std::string(), digits(company ? 14 : 11),
-                                           city, uf, region);
+            table("ZARNO_FIN.CLIENTE")
+                .row(code, name, company ? word : std::string(), digits(company ? 14 : 11), city, uf, region);
         }
         const int agents = static_cast<int>(std::clamp<std::int64_t>(scale / 2500, 8, 400));
         for (int i = 0; i < agents; ++i) {
@@ -374,8 +385,9 @@ private:
     int drawProduct()
     {
         const double pick = m_rng.unit() * m_productCumulative.back();
-        return static_cast<int>(std::upper_bound(m_productCumulative.begin(), m_productCumulative.end(), pick) -
-                                m_productCumulative.begin());
+        return static_cast<int>(
+            std::upper_bound(m_productCumulative.begin(), m_productCumulative.end(), pick) -
+            m_productCumulative.begin());
     }
 
     // Another product of the same line, when the line has one.
@@ -479,7 +491,8 @@ private:
         if (found == m_slaughterLots.end()) {
             const int id = static_cast<int>(m_slaughterLots.size() + 1);
             const std::int64_t number = std::stoll(dateDigits(day, "YYMMDD")) * 10 + company;
-            table("ZARNO_PEC.LOTE_ABATE").row(id, company, number, static_cast<double>(day), m_rng.chance(0.7) ? 1 : 0);
+            table("ZARNO_PEC.LOTE_ABATE")
+                .row(id, company, number, static_cast<double>(day), m_rng.chance(0.7) ? 1 : 0);
             found = m_slaughterLots.emplace(key, SlaughterLot{id, 1}).first;
         }
         const int record = ++m_lastSlaughterRecord;
@@ -496,7 +509,8 @@ private:
         EntryLot lot;
         lot.product = m_rng.chance(0.03) ? substitute(item.product) : item.product;
         lot.origem = "PER"[m_rng.weighted({80, 14, 6})];
-        lot.numeroLote = std::stoll(dateDigits(productionDay, "YYMMDD")) * 100 + company * 10 + 1 + m_rng.below(2);
+        lot.numeroLote =
+            std::stoll(dateDigits(productionDay, "YYMMDD")) * 100 + company * 10 + 1 + m_rng.below(2);
         if (m_rng.chance(0.92))
             lot.dataImpressa = productionDay;
         lot.dataEtiqueta = at(productionDay, 6 * 3600 + static_cast<int>(m_rng.below(12 * 3600)));
@@ -520,7 +534,8 @@ private:
         const DemoProduct& p = DemoCatalog::products()[product];
         LotItem item;
         item.product = m_rng.chance(0.03) ? substitute(product) : product;
-        const int age = static_cast<int>(1 + m_rng.below(p.diasValidade > 200 ? 90 : std::max(2, p.diasValidade / 3)));
+        const int age =
+            static_cast<int>(1 + m_rng.below(p.diasValidade > 200 ? 90 : std::max(2, p.diasValidade / 3)));
         const int productionDay = loadDay - age;
         if (!m_rng.chance(0.01)) {
             char box[32];
@@ -528,10 +543,12 @@ private:
                           static_cast<long long>(++m_lastBox), plantUnit(company));
             item.numeroCaixa = box;
         }
-        item.quantidade = m_rng.chance(0.01) ? 0 : std::max<std::int64_t>(1, p.pecasCaixa + m_rng.between(-1, 1));
+        item.quantidade =
+            m_rng.chance(0.01) ? 0 : std::max<std::int64_t>(1, p.pecasCaixa + m_rng.between(-1, 1));
         item.peso = grams(p.pesoCaixa * (0.9 + m_rng.unit() * 0.2));
         item.dataProducao = productionDay;
-        item.dataMovimentacao = at(loadDay, std::max(0, loadSeconds - static_cast<int>(m_rng.below(3 * 3600))));
+        item.dataMovimentacao =
+            at(loadDay, std::max(0, loadSeconds - static_cast<int>(m_rng.below(3 * 3600))));
         if (m_rng.chance(0.3))
             item.itemPrateleira = static_cast<int>(1 + m_rng.below(m_lastShelfItem));
         if (m_rng.chance(0.86))
@@ -543,16 +560,16 @@ private:
     {
         const int id = ++m_lastLotItem;
         table("ZARNO_VEN.ITEM_PEDIDO_LOTE")
-            .row(id, orderItem, item.product + 1, item.numeroCaixa, item.quantidade, item.peso, item.dataProducao,
-                 item.dataMovimentacao, item.itemPrateleira);
+            .row(id, orderItem, item.product + 1, item.numeroCaixa, item.quantidade, item.peso,
+                 item.dataProducao, item.dataMovimentacao, item.itemPrateleira);
         if (!item.entry)
             return;
         const EntryLot& e = *item.entry;
         const int lotId = ++m_lastEntryLot;
         table("ZARNO_PCP.LOTE_ENTRADA")
             .row(lotId, company, e.numeroLote, std::string(1, e.origem), e.product + 1, id, e.itemTabelaPcp,
-                 e.dataImpressa, e.dataEtiqueta, e.dataAbate, e.dataValidade, e.quantidade, e.peso, e.pesoPadraoReal,
-                 e.taraTotal);
+                 e.dataImpressa, e.dataEtiqueta, e.dataAbate, e.dataValidade, e.quantidade, e.peso,
+                 e.pesoPadraoReal, e.taraTotal);
         if (e.quartered) {
             const int slaughterDay = static_cast<int>(item.dataProducao) - 1;
             const int record = slaughterRecord(company, slaughterDay);
@@ -580,7 +597,8 @@ private:
         for (int i = 0; i < lots; ++i) {
             items.push_back(lotItem(company, product, loadDay, loadSeconds));
             const LotItem& last = items.back();
-            const bool carcass = std::string(DemoCatalog::products()[last.product].tipoClassificacao) == "CCO";
+            const bool carcass =
+                std::string(DemoCatalog::products()[last.product].tipoClassificacao) == "CCO";
             if (last.entry && !carcass && last.quantidade > 0 && m_rng.chance(0.01))
                 items.push_back(movedAgain(last));
         }
@@ -610,8 +628,9 @@ private:
     {
         const int order = ++m_lastOrder;
         const Customer& customer = m_customers[m_rng.below(m_customers.size())];
-        const int region = m_rng.chance(0.9) ? customer.region
-                                             : static_cast<int>(1 + m_rng.below(DemoCatalog::regions().size()));
+        const int region = m_rng.chance(0.9)
+                               ? customer.region
+                               : static_cast<int>(1 + m_rng.below(DemoCatalog::regions().size()));
         const bool invoiced = m_rng.chance(0.9);
         const int items = static_cast<int>(1 + m_rng.below(6));
         const std::optional<int> team = teamOf(company);
@@ -628,8 +647,8 @@ private:
         if (invoiced) {
             const int number = ++m_lastInvoiceNumber[company];
             table("ZARNO_MAT.NOTA_SAIDA")
-                .row(++m_lastInvoice, company, 10000 + number, "1", order, loadList, static_cast<double>(loadDay),
-                     std::round(value * 100.0) / 100.0);
+                .row(++m_lastInvoice, company, 10000 + number, "1", order, loadList,
+                     static_cast<double>(loadDay), std::round(value * 100.0) / 100.0);
         }
         return lots;
     }
@@ -643,19 +662,23 @@ private:
         std::int64_t lots = 0;
         for (std::int64_t n = 0; lots < scale; ++n) {
             const int company = DemoCatalog::companies()[m_rng.weighted(m_companyShares)].code;
-            const int day = lastDay - span + 1 + static_cast<int>(std::min<std::int64_t>(span - 1, n * span / expectedLoadLists));
+            const int day = lastDay - span + 1 +
+                            static_cast<int>(std::min<std::int64_t>(span - 1, n * span / expectedLoadLists));
             const int seconds = 5 * 3600 + static_cast<int>(m_rng.below(17 * 3600));
             const int loadList = ++m_lastLoadList;
             const std::string placa = m_rng.chance(0.92) ? plate() : std::string();
             const std::string lacre = m_rng.chance(0.88) ? digits(8) : std::string();
             const std::string container = m_rng.chance(0.15) ? "MSKU" + digits(7) : std::string();
             const std::optional<int> driver =
-                m_rng.chance(0.95) ? std::optional<int>(m_drivers[m_rng.below(m_drivers.size())]) : std::nullopt;
+                m_rng.chance(0.95) ? std::optional<int>(m_drivers[m_rng.below(m_drivers.size())])
+                                   : std::nullopt;
             const int region = static_cast<int>(1 + m_rng.below(DemoCatalog::regions().size()));
-            table("ZARNO_VEN.ROMANEIO").row(loadList, company, at(day, seconds), placa, lacre, container, driver, region);
+            table("ZARNO_VEN.ROMANEIO")
+                .row(loadList, company, at(day, seconds), placa, lacre, container, driver, region);
             const int orders = static_cast<int>(1 + m_rng.below(8));
             for (int i = 0; i < orders && lots < scale; ++i) {
-                const std::optional<int> onList = m_rng.chance(0.03) ? std::nullopt : std::optional<int>(loadList);
+                const std::optional<int> onList =
+                    m_rng.chance(0.03) ? std::nullopt : std::optional<int>(loadList);
                 lots += writeOrder(company, onList, day, seconds);
             }
         }
@@ -714,7 +737,8 @@ void DemoDataGenerator::generateFile(const std::string& path)
     const std::string building = path + ".building";
     std::remove(building.c_str());
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(building.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "cannot open";
         sqlite3_close(db);
         throw DatabaseError(DatabaseError::Category::Database, message + ": " + building);

@@ -18,7 +18,6 @@
 // runs in one transaction through prepared statements, with the indexes built after it.
 
 #include <QDate>
-
 #include <cstdint>
 #include <map>
 #include <string>

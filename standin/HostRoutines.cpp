@@ -3,10 +3,9 @@
 #include "HostSession.h"
 #include "platform/db/DatabaseError.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <cstdlib>
+#include <sqlite3.h>
 
 namespace zarno::standin {
 
@@ -226,10 +225,9 @@ void dispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     } catch (const DatabaseError& error) {
         sqlite3_result_error(ctx, error.message().c_str(), -1);
     } catch (const std::exception& error) {
-        sqlite3_result_error(ctx, (std::string("ORA-00600: internal error code, arguments: [") +
-                                   error.what() + "]")
-                                      .c_str(),
-                             -1);
+        sqlite3_result_error(
+            ctx, (std::string("ORA-00600: internal error code, arguments: [") + error.what() + "]").c_str(),
+            -1);
     }
 }
 

@@ -2,11 +2,10 @@
 
 #include "platform/db/DatabaseError.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstring>
 #include <regex>
+#include <sqlite3.h>
 
 namespace zarno::standin {
 

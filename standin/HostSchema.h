@@ -15,7 +15,13 @@ namespace zarno::standin {
 class HostSchema
 {
 public:
-    enum class Section { Tables, Seed, Indexes, Views };
+    enum class Section
+    {
+        Tables,
+        Seed,
+        Indexes,
+        Views
+    };
 
     // All sections in order, as one unit: on failure nothing is left.
     static void create(sqlite3* db);

@@ -23,7 +23,8 @@ constexpr const char* kLogonDenied = "ORA-01017: invalid username/password; logo
 bool hasUserTable(sqlite3* db)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.STANDIN_USER'",
+    if (sqlite3_prepare_v2(db,
+                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.STANDIN_USER'",
                            -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return false;
@@ -42,8 +43,9 @@ struct Account
 bool findAccount(sqlite3* db, const QString& userName, Account& account)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT PASSWORD_HASH, ACCOUNT_STATUS FROM \"SYS.STANDIN_USER\" WHERE USERNAME = ?1",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(
+            db, "SELECT PASSWORD_HASH, ACCOUNT_STATUS FROM \"SYS.STANDIN_USER\" WHERE USERNAME = ?1", -1,
+            &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
         return false;
     }

@@ -7,7 +7,6 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
-
 #include <sqlite3.h>
 
 namespace zarno::standin {
@@ -111,8 +110,7 @@ QString applicationErrorText(const QString& raw, const QRegularExpressionMatch& 
 
 HostSession::HostSession(sqlite3* db, QString userName)
     : m_db(db), m_userName(userName.trimmed().toUpper()), m_nlsDateFormat("DD/MM/YYYY")
-{
-}
+{}
 
 HostSession::~HostSession()
 {

@@ -11,7 +11,6 @@
 // ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO and zera_inconsistencia empties it.
 
 #include <QString>
-
 #include <optional>
 #include <string>
 #include <unordered_map>

@@ -3,10 +3,9 @@
 #include "SecretHash.h"
 #include "platform/db/DatabaseError.h"
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cctype>
+#include <sqlite3.h>
 
 namespace zarno::standin {
 
@@ -20,8 +19,7 @@ std::string upper(std::string text)
 
 ServerAccounts::ServerAccounts(sqlite3* db, int hashIterations)
     : m_db(db), m_hashIterations(hashIterations > 0 ? hashIterations : SecretHash::kDefaultIterations)
-{
-}
+{}
 
 std::string ServerAccounts::hash(const std::string& secret) const
 {
@@ -48,8 +46,9 @@ void ServerAccounts::execute(const char* sql, const std::string& a, const std::s
 
 void ServerAccounts::createUser(const std::string& userName, const std::string& password)
 {
-    execute("INSERT INTO \"SYS.STANDIN_USER\" (USERNAME, PASSWORD_HASH, ACCOUNT_STATUS) VALUES (?1, ?2, 'OPEN')",
-            upper(userName), hash(password));
+    execute(
+        "INSERT INTO \"SYS.STANDIN_USER\" (USERNAME, PASSWORD_HASH, ACCOUNT_STATUS) VALUES (?1, ?2, 'OPEN')",
+        upper(userName), hash(password));
 }
 
 void ServerAccounts::lockUser(const std::string& userName)

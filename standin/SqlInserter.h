@@ -24,8 +24,7 @@ public:
     SqlInserter(const SqlInserter&) = delete;
     SqlInserter& operator=(const SqlInserter&) = delete;
 
-    template <typename... Values>
-    void row(const Values&... values)
+    template <typename... Values> void row(const Values&... values)
     {
         int index = 0;
         (bindValue(++index, values), ...);
@@ -42,8 +41,7 @@ private:
     void bindValue(int index, const std::string& value);
     void bindValue(int index, const char* value) { bindValue(index, std::string(value ? value : "")); }
     void bindValue(int index, const std::vector<unsigned char>& value);
-    template <typename T>
-    void bindValue(int index, const std::optional<T>& value)
+    template <typename T> void bindValue(int index, const std::optional<T>& value)
     {
         if (value)
             bindValue(index, *value);

@@ -6,7 +6,6 @@
 #include "standin/HostServer.h"
 
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 

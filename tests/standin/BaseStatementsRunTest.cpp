@@ -19,7 +19,8 @@ const QStringList kAllCriteria = {
     "  AND DECODE(PRM.EXIBE_PROD_EXPEDICAO, 1, PRD_EXP.CODIGO_PRODUTO, PRD_PED.CODIGO_PRODUTO) = :COD_PROD",
     "  AND LIN.CODIGO_LINHA IN (:LINHA_1, :LINHA_2)",
     "  AND IPL.NUMERO_CAIXA = :CAIXA",
-    "  AND LE.DATA_IMPRESSA between TO_DATE('27/02/2026', 'DD/MM/YYYY') AND TO_DATE('27/02/2026', 'DD/MM/YYYY')",
+    "  AND LE.DATA_IMPRESSA between TO_DATE('27/02/2026', 'DD/MM/YYYY') AND TO_DATE('27/02/2026', "
+    "'DD/MM/YYYY')",
     "  AND LE.DATA_ETIQUETA between :DT_ETQ_INI and :DT_ETQ_FIM + 0.99999",
     "  AND IPL.DATA_MOVIMENTACAO between :DT_MOVIM_INI and :DT_MOVIM_FIM",
     "  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM",
@@ -27,15 +28,16 @@ const QStringList kAllCriteria = {
     "  AND ITPCP.ID_TABELA_PCP = DECODE(:ID_TABELA_PCP,0, ITPCP.ID_TABELA_PCP,:ID_TABELA_PCP)",
 };
 
-const QString kDetailColumns =
-    ", CLI.CODIGO_CLIENTE , CLI.RAZAO_SOCIAL RAZAO_CLIENTE , FUN.CODIGO_FUNCIONARIO CODIGO_MOTORISTA , FUN.NOME "
-    "MOTORISTA , REP.CODIGO_REPRESENTANTE CODIGO_AGENTE , REP.RAZAO_SOCIAL \"DESCRIÇÃO_AGENTE\" , ROM.PLACA_VEICULO "
-    "PLACA , NVL(ROM.NUMERO_CONTAINER,'-') NUMERO_CONTAINER";
+const QString kDetailColumns = ", CLI.CODIGO_CLIENTE , CLI.RAZAO_SOCIAL RAZAO_CLIENTE , "
+                               "FUN.CODIGO_FUNCIONARIO CODIGO_MOTORISTA , FUN.NOME "
+                               "MOTORISTA , REP.CODIGO_REPRESENTANTE CODIGO_AGENTE , REP.RAZAO_SOCIAL "
+                               "\"DESCRIÇÃO_AGENTE\" , ROM.PLACA_VEICULO "
+                               "PLACA , NVL(ROM.NUMERO_CONTAINER,'-') NUMERO_CONTAINER";
 
-const QStringList kDetailGroup = {", CLI.CODIGO_CLIENTE",      ", CLI.RAZAO_SOCIAL",
-                                  ", FUN.CODIGO_FUNCIONARIO",  ", FUN.NOME",
+const QStringList kDetailGroup = {", CLI.CODIGO_CLIENTE",       ", CLI.RAZAO_SOCIAL",
+                                  ", FUN.CODIGO_FUNCIONARIO",   ", FUN.NOME",
                                   ", REP.CODIGO_REPRESENTANTE", ", REP.RAZAO_SOCIAL",
-                                  ", ROM.PLACA_VEICULO",       ", NVL(ROM.NUMERO_CONTAINER,'-')"};
+                                  ", ROM.PLACA_VEICULO",        ", NVL(ROM.NUMERO_CONTAINER,'-')"};
 
 // Selected columns of every row, in row order.
 Rows columns(const Result& result, const QStringList& names)
@@ -74,12 +76,15 @@ protected:
         lines += criteria;
         lines += statement("SinteticoAgrupamento");
         if (traceability)
-            lines << "     , ITPCP.RASTREABILIDADE" << "     , CCO.RASTREABILIDADE" << "     , LE.DATA_ABATE";
+            lines << "     , ITPCP.RASTREABILIDADE"
+                  << "     , CCO.RASTREABILIDADE"
+                  << "     , LE.DATA_ABATE";
         if (details)
             lines += kDetailGroup;
         lines += statement("SinteticoOrdem");
         if (traceability)
-            lines << "     , ITPCP.RASTREABILIDADE" << "     , CCO.RASTREABILIDADE";
+            lines << "     , ITPCP.RASTREABILIDADE"
+                  << "     , CCO.RASTREABILIDADE";
         Binds binds = extra;
         binds.push_back({"EMPRESA", number(m_company)});
         binds.push_back({"QUEBRA", number(quebra)});
@@ -88,13 +93,22 @@ protected:
 
     Binds allCriteriaValues(double movementEnd) const
     {
-        return {{"SEQUENCIAL_REGIAO_VENDA", number(1)}, {"SEQ_ROM", number(1)},     {"SEQ_PED", number(1)},
-                {"cod_rep", number(3)},                 {"COD_CLI", number(10)},    {"COD_PROD", number(100)},
-                {"LINHA_1", zarno::db::Value::integer(10)}, {"LINHA_2", zarno::db::Value::integer(7)},
-                {"CAIXA", text("260227000000001101")},  {"DT_ETQ_INI", zarno::db::Value::date(46080)},
-                {"DT_ETQ_FIM", zarno::db::Value::date(46080)}, {"DT_MOVIM_INI", dateTime(46083)},
-                {"DT_MOVIM_FIM", dateTime(movementEnd)}, {"DT_FATURA_INI", dateTime(46083)},
-                {"DT_FATURA_FIM", dateTime(46083)},     {"UNID_FABRIL", text("101")},
+        return {{"SEQUENCIAL_REGIAO_VENDA", number(1)},
+                {"SEQ_ROM", number(1)},
+                {"SEQ_PED", number(1)},
+                {"cod_rep", number(3)},
+                {"COD_CLI", number(10)},
+                {"COD_PROD", number(100)},
+                {"LINHA_1", zarno::db::Value::integer(10)},
+                {"LINHA_2", zarno::db::Value::integer(7)},
+                {"CAIXA", text("260227000000001101")},
+                {"DT_ETQ_INI", zarno::db::Value::date(46080)},
+                {"DT_ETQ_FIM", zarno::db::Value::date(46080)},
+                {"DT_MOVIM_INI", dateTime(46083)},
+                {"DT_MOVIM_FIM", dateTime(movementEnd)},
+                {"DT_FATURA_INI", dateTime(46083)},
+                {"DT_FATURA_FIM", dateTime(46083)},
+                {"UNID_FABRIL", text("101")},
                 {"ID_TABELA_PCP", number(1)}};
     }
 
@@ -135,9 +149,10 @@ const std::map<QString, QString> kPicanhaRow = {
     {"NOTA_SAIDA", "555"},
 };
 
-const QStringList kSyntheticColumns = {"COD_PRODUTO", "DESC_PRODUTO", "CODIGO_LINHA", "PESO",       "QTDE_LOTE",
-                                       "RASTREABILIDADE", "PRODUCAO", "PESO_BRUTO", "QUANTIDADE", "NUMERO_ROMANEIO",
-                                       "NUMERO_PEDIDO", "OBSERVACAO", "VALIDADE",   "QUEBRA_REL", "NOTA_SAIDA"};
+const QStringList kSyntheticColumns = {"COD_PRODUTO", "DESC_PRODUTO",    "CODIGO_LINHA",  "PESO",
+                                       "QTDE_LOTE",   "RASTREABILIDADE", "PRODUCAO",      "PESO_BRUTO",
+                                       "QUANTIDADE",  "NUMERO_ROMANEIO", "NUMERO_PEDIDO", "OBSERVACAO",
+                                       "VALIDADE",    "QUEBRA_REL",      "NOTA_SAIDA"};
 
 } // namespace
 
@@ -167,7 +182,8 @@ TEST_F(BaseStatementsRun, AnalyticRegionMergesMovesOfOneBoxAndLeavesOutLotsWitho
     EXPECT_EQ(r.types.at(r.names.indexOf("DATA_PEDIDO")), zarno::db::FieldType::DateTime);
     EXPECT_EQ(r.types.at(r.names.indexOf("MOVIMENTACAO")), zarno::db::FieldType::DateTime);
 
-    EXPECT_EQ(analytic("Q_ExpedicaoAnalitico", {}, {}, true).rows.size(), 2u) << "ordered by traceability too";
+    EXPECT_EQ(analytic("Q_ExpedicaoAnalitico", {}, {}, true).rows.size(), 2u)
+        << "ordered by traceability too";
 }
 
 TEST_F(BaseStatementsRun, AnalyticRegionWithEveryCriterionLine)
@@ -177,9 +193,11 @@ TEST_F(BaseStatementsRun, AnalyticRegionWithEveryCriterionLine)
     EXPECT_EQ(both.byName(0), kPicanhaRow);
 
     // The movement range ends one second before the second move: only the first one is left.
-    const Result first = analytic("Q_ExpedicaoAnalitico", kAllCriteria, allCriteriaValues(46083.375 - 1.0 / 86400));
+    const Result first =
+        analytic("Q_ExpedicaoAnalitico", kAllCriteria, allCriteriaValues(46083.375 - 1.0 / 86400));
     ASSERT_EQ(first.rows.size(), 1u);
-    EXPECT_EQ(columns(first, {"MOVIMENTACAO", "PESO", "PESO_BRUTO"}), (Rows{{"02/03/2026 06:00:00", "10.5", "11"}}));
+    EXPECT_EQ(columns(first, {"MOVIMENTACAO", "PESO", "PESO_BRUTO"}),
+              (Rows{{"02/03/2026 06:00:00", "10.5", "11"}}));
 }
 
 TEST_F(BaseStatementsRun, AnalyticTeamTakesWeightsFromAnEntryLotOfOriginE)
@@ -226,9 +244,12 @@ TEST_F(BaseStatementsRun, AnalyticTeamTakesWeightsFromAnEntryLotOfOriginE)
 TEST_F(BaseStatementsRun, SyntheticRegionByLineByOrderAndByPermission)
 {
     const Rows byLine = {
-        {"100", "Picanha", "10", "21.25", "4", " ", "27/02/2026", "22.25", "4", "1", "1", "Entregar cedo", "13/04/2026", "10", "555"},
-        {"200", "Acém", "20", "20", "3", " ", "28/02/2026", "20", "0", "1", "2", "NULL", "NULL", "20", "NULL"},
-        {"300", "Quarto dianteiro", "20", "80", "1", " ", "27/02/2026", "81.5", "1", "1", "1", "Entregar cedo", "14/03/2026", "20", "555"},
+        {"100", "Picanha", "10", "21.25", "4", " ", "27/02/2026", "22.25", "4", "1", "1", "Entregar cedo",
+         "13/04/2026", "10", "555"},
+        {"200", "Acém", "20", "20", "3", " ", "28/02/2026", "20", "0", "1", "2", "NULL", "NULL", "20",
+         "NULL"},
+        {"300", "Quarto dianteiro", "20", "80", "1", " ", "27/02/2026", "81.5", "1", "1", "1",
+         "Entregar cedo", "14/03/2026", "20", "555"},
     };
     EXPECT_EQ(columns(synthetic("Q_ExpedicaoSintetico", 0), kSyntheticColumns), byLine);
 
@@ -247,46 +268,49 @@ TEST_F(BaseStatementsRun, SyntheticRegionWithOrderDetails)
 {
     const Result r = synthetic("Q_ExpedicaoSintetico", 0, {"  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED"},
                                {{"SEQ_PED", number(1)}}, false, true);
-    EXPECT_EQ(columns(r, {"COD_PRODUTO", "CODIGO_CLIENTE", "RAZAO_CLIENTE", "CODIGO_MOTORISTA", "MOTORISTA",
-                          "CODIGO_AGENTE", "DESCRIÇÃO_AGENTE", "PLACA", "NUMERO_CONTAINER"}),
-              (Rows{{"100", "10", "Mercado Bom Preço", "50", "José Motorista", "3", "Agente Três", "ABC1D23", "-"},
-                    {"300", "10", "Mercado Bom Preço", "50", "José Motorista", "3", "Agente Três", "ABC1D23", "-"}}));
+    EXPECT_EQ(
+        columns(r, {"COD_PRODUTO", "CODIGO_CLIENTE", "RAZAO_CLIENTE", "CODIGO_MOTORISTA", "MOTORISTA",
+                    "CODIGO_AGENTE", "DESCRIÇÃO_AGENTE", "PLACA", "NUMERO_CONTAINER"}),
+        (Rows{
+            {"100", "10", "Mercado Bom Preço", "50", "José Motorista", "3", "Agente Três", "ABC1D23", "-"},
+            {"300", "10", "Mercado Bom Preço", "50", "José Motorista", "3", "Agente Três", "ABC1D23", "-"}}));
 }
 
 TEST_F(BaseStatementsRun, SyntheticTeamAndTraceabilityStatements)
 {
     m_company = 2;
     EXPECT_EQ(columns(synthetic("Q_ExpedicaoSinteticoEquipe", 0), kSyntheticColumns),
-              (Rows{{"200", "Acém", "20", "21.5", "4", " ", "01/03/2026", "22.5", "4", "3", "3", "Pedido equipe",
-                     "15/04/2026", "20", "777"}}));
+              (Rows{{"200", "Acém", "20", "21.5", "4", " ", "01/03/2026", "22.5", "4", "3", "3",
+                     "Pedido equipe", "15/04/2026", "20", "777"}}));
     EXPECT_EQ(columns(synthetic("Q_ExpedicaoSinteticoEquipeRast", 0, {}, {}, true), kSyntheticColumns),
               (Rows{{"200", "Acém", "20", "22", "4", "4567280226ØØØØ", "01/03/2026", "22.5", "4", "3", "3",
                      "Pedido equipe", "15/04/2026", "20", "777"}}));
 
     m_company = 1;
     EXPECT_EQ(columns(synthetic("Q_ExpedicaoSinteticoRast", 0, {}, {}, true), kSyntheticColumns),
-              (Rows{{"100", "Picanha", "10", "21.25", "4", "0123.270226.0001", "27/02/2026", "22.25", "4", "1", "1",
-                     "Entregar cedo", "13/04/2026", "10", "555"},
-                    {"300", "Quarto dianteiro", "20", "80", "1", "1232.60226Ø.ØØØ", "27/02/2026", "81.5", "1", "1",
-                     "1", "Entregar cedo", "14/03/2026", "20", "555"}}))
+              (Rows{{"100", "Picanha", "10", "21.25", "4", "0123.270226.0001", "27/02/2026", "22.25", "4",
+                     "1", "1", "Entregar cedo", "13/04/2026", "10", "555"},
+                    {"300", "Quarto dianteiro", "20", "80", "1", "1232.60226Ø.ØØØ", "27/02/2026", "81.5", "1",
+                     "1", "1", "Entregar cedo", "14/03/2026", "20", "555"}}))
         << "lot item 3 has no entry lot and is left out";
 }
 
 TEST_F(BaseStatementsRun, SlaughterLotSummary)
 {
     const QStringList tail = {"  GROUP BY v.data_impressa,", "           v.data_abate_lote_entrada,",
-                              "           v.numero_lote,", "           v.origem,", "           v.data_validade",
-                              "  ORDER BY v.numero_lote"};
+                              "           v.numero_lote,",   "           v.origem,",
+                              "           v.data_validade",  "  ORDER BY v.numero_lote"};
     const Result all = run(statement("Q_ResumoAbateBase") + tail);
-    EXPECT_EQ(all.names, (QStringList{"DATA_PRODUCAO", "DATA_ABATE", "NUMERO_LOTE", "ORIGEM", "MENOR_DATA_VALIDADE",
-                                      "MAIOR_DATA_VALIDADE"}));
+    EXPECT_EQ(all.names, (QStringList{"DATA_PRODUCAO", "DATA_ABATE", "NUMERO_LOTE", "ORIGEM",
+                                      "MENOR_DATA_VALIDADE", "MAIOR_DATA_VALIDADE"}));
     EXPECT_EQ(all.rows, (Rows{{"27/02/2026", "26/02/2026", "900", "P", "14/03/2026", "15/04/2026"},
                               {"NULL", "28/02/2026", "901", "E", "14/03/2026", "15/04/2026"},
                               {"01/03/2026", "NULL", "902", "P", "14/03/2026", "15/04/2026"},
                               {"27/02/2026", "NULL", "903", "P", "14/03/2026", "15/04/2026"}}));
 
-    const Result one = run(statement("Q_ResumoAbateBase") + QStringList{"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"} + tail,
-                           {{"SEQ_ROM", number(1)}});
+    const Result one =
+        run(statement("Q_ResumoAbateBase") + QStringList{"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"} + tail,
+            {{"SEQ_ROM", number(1)}});
     EXPECT_EQ(one.rows, (Rows{{"27/02/2026", "26/02/2026", "900", "P", "14/03/2026", "13/04/2026"},
                               {"27/02/2026", "NULL", "903", "P", "14/03/2026", "13/04/2026"}}));
 }

@@ -28,13 +28,11 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,7 +61,8 @@ struct Result
 class FixedStatementsFixture : public ::testing::Test
 {
 protected:
-    static constexpr const char* kRolePassword = "PapelSecreto1"; // the module writes it unquoted: an identifier
+    static constexpr const char* kRolePassword =
+        "PapelSecreto1"; // the module writes it unquoted: an identifier
     static constexpr const char* kPassword = "senha";
 
     void SetUp() override

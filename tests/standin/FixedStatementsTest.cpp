@@ -81,7 +81,8 @@ TEST_F(FixedStatementsFixture, ConnectPreparationAndSessionQueries)
 TEST_F(FixedStatementsFixture, CompaniesAndPermissionsOfTheWindow)
 {
     const Result companies = run(statement("Q_Empresa"));
-    EXPECT_EQ(companies.names, (QStringList{"CODIGO_EMPRESA", "RAZAO_SOCIAL", "UF", "CIDADE", "NOME_EMPRESA"}));
+    EXPECT_EQ(companies.names,
+              (QStringList{"CODIGO_EMPRESA", "RAZAO_SOCIAL", "UF", "CIDADE", "NOME_EMPRESA"}));
     EXPECT_EQ(companies.rows, (Rows{{"1", "( 01) Frigorífico Alfa", "GO", "Goiânia - GO", "Frigorífico Alfa"},
                                     {"2", "( 02) Beta Carnes", "MT", "Cuiabá - MT", "Beta Carnes"}}));
     EXPECT_EQ(run(statement("Q_Permissao")).rows, (Rows{{"1"}}));
@@ -92,7 +93,8 @@ TEST_F(FixedStatementsFixture, CompaniesAndPermissionsOfTheWindow)
         Rows expected;
     };
     for (const Filter& f : {Filter{1, {{"R"}}}, Filter{2, {{"E"}}}, Filter{3, {}}})
-        EXPECT_EQ(run(statement("FiltroDigitacaoPedido"), {{"codigo_empresa", number(f.company)}}).rows, f.expected)
+        EXPECT_EQ(run(statement("FiltroDigitacaoPedido"), {{"codigo_empresa", number(f.company)}}).rows,
+                  f.expected)
             << "company " << f.company;
 
     login("BIA");
@@ -114,20 +116,56 @@ TEST_F(FixedStatementsFixture, DescriptionLookupsOfTheCodeBoxes)
         Rows expected;
     };
     const Case cases[] = {
-        {"nEdit1", "ZARNO_VEN.ROMANEIO", "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')",
-         "SEQUENCIAL_ROMANEIO", "", "1", {{"ABC1D23 - 02/03/2026"}}},
-        {"nEdit1, no such load list", "ZARNO_VEN.ROMANEIO", "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')",
-         "SEQUENCIAL_ROMANEIO", "", "99", {}},
-        {"nEdit2", "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REGIAO_VENDA REG", "REG.NOME", "SEQUENCIAL_PEDIDO",
-         "PED.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA", "2", {{"Norte"}}},
+        {"nEdit1",
+         "ZARNO_VEN.ROMANEIO",
+         "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')",
+         "SEQUENCIAL_ROMANEIO",
+         "",
+         "1",
+         {{"ABC1D23 - 02/03/2026"}}},
+        {"nEdit1, no such load list",
+         "ZARNO_VEN.ROMANEIO",
+         "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')",
+         "SEQUENCIAL_ROMANEIO",
+         "",
+         "99",
+         {}},
+        {"nEdit2",
+         "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REGIAO_VENDA REG",
+         "REG.NOME",
+         "SEQUENCIAL_PEDIDO",
+         "PED.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA",
+         "2",
+         {{"Norte"}}},
         {"nEdit3", "ZARNO_VEN.PRODUTO", "DESCRICAO", "CODIGO_PRODUTO", "", "100", {{"Picanha"}}},
-        {"nEdit4", "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI", "CLI.RAZAO_SOCIAL", "CLI.CODIGO_CLIENTE",
-         "PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE", "11", {{"Açougue Central"}, {"Açougue Central"}}},
-        {"nEdit5", "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REPRESENTANTE REP", "REP.RAZAO_SOCIAL",
-         "REP.CODIGO_REPRESENTANTE", "PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE", "3",
+        {"nEdit4",
+         "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI",
+         "CLI.RAZAO_SOCIAL",
+         "CLI.CODIGO_CLIENTE",
+         "PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE",
+         "11",
+         {{"Açougue Central"}, {"Açougue Central"}}},
+        {"nEdit5",
+         "ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REPRESENTANTE REP",
+         "REP.RAZAO_SOCIAL",
+         "REP.CODIGO_REPRESENTANTE",
+         "PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE",
+         "3",
          {{"Agente Três"}, {"Agente Três"}}},
-        {"nEdit6, team mode", "ZARNO_VEN.EQUIPE_VENDA", "DESCRICAO", "ID_EQUIPE_VENDA", "", "1", {{"Equipe Varejo"}}},
-        {"nEdit6, region mode", "ZARNO_FIN.REGIAO_VENDA", "NOME", "SEQUENCIAL_REGIAO_VENDA", "", "2", {{"Norte"}}},
+        {"nEdit6, team mode",
+         "ZARNO_VEN.EQUIPE_VENDA",
+         "DESCRICAO",
+         "ID_EQUIPE_VENDA",
+         "",
+         "1",
+         {{"Equipe Varejo"}}},
+        {"nEdit6, region mode",
+         "ZARNO_FIN.REGIAO_VENDA",
+         "NOME",
+         "SEQUENCIAL_REGIAO_VENDA",
+         "",
+         "2",
+         {{"Norte"}}},
         {"nEdit7", "ZARNO_PCP.TABELA_PCP", "DESCRICAO", "ID_TABELA_PCP", "", "1", {{"OP 1"}}},
     };
     for (const Case& c : cases) {
@@ -165,21 +203,24 @@ TEST_F(FixedStatementsFixture, OrderNotesAndProductLines)
     EXPECT_EQ(notes.rows, (Rows{{"1", "Entregar cedo"}, {"2", "NULL"}}));
     const Result lines = run(statement("Q_Linhas"));
     EXPECT_EQ(lines.names, (QStringList{"CODIGO_LINHA", "DESCRICAO", "SIGLA"}));
-    EXPECT_EQ(lines.rows, (Rows{{"20", "Dianteiro", "DIA"}, {"7", "Miúdos", "MIU"}, {"10", "Traseiro", "TRS"}}));
+    EXPECT_EQ(lines.rows,
+              (Rows{{"20", "Dianteiro", "DIA"}, {"7", "Miúdos", "MIU"}, {"10", "Traseiro", "TRS"}}));
 }
 
 TEST_F(FixedStatementsFixture, ErrorTextAndAccountingInconsistencies)
 {
-    const Result message =
-        run(statement("MensagemErro"), {{"1", text("ORA-00001: unique constraint (ZARNO_VEN.PK_PEDIDO) violated")}});
+    const Result message = run(statement("MensagemErro"),
+                               {{"1", text("ORA-00001: unique constraint (ZARNO_VEN.PK_PEDIDO) violated")}});
     EXPECT_EQ(message.names, QStringList{"MENSAGEM"});
     EXPECT_EQ(message.rows, (Rows{{"Registro já cadastrado. Verifique os dados informados."}}));
     EXPECT_EQ(run(statement("MensagemErro"), {{"1", text("Falha geral")}}).rows, (Rows{{"Falha geral"}}));
 
     const QString longText = QString("Conta contábil não informada. ").repeated(10).trimmed();
-    run({"BEGIN ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, :d1, 10, 'NF-e', '555', :t1); END;"},
+    run({"BEGIN ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, :d1, 10, 'NF-e', '555', "
+         ":t1); END;"},
         {{"d1", dateTime(46083)}, {"t1", text(longText)}});
-    run({"BEGIN ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, :d2, 11, 'CT-e', '7', :t2); END;"},
+    run({"BEGIN ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.ADICIONA_INCONSISTENCIA(1, :d2, 11, 'CT-e', '7', :t2); "
+         "END;"},
         {{"d2", dateTime(46082)}, {"t2", text("Histórico padrão inexistente")}});
     EXPECT_TRUE(run(statement("Q_Inconsistencia")).rows.empty()) << "pending rows are not recorded yet";
 
@@ -220,38 +261,102 @@ TEST_F(FixedStatementsFixture, LookupStatementsOfTheSearchButtons)
         return values;
     };
     const Case cases[] = {
-        {"load lists, region mode", "ANA", "LookupRomaneioRegiao", company1,
-         {"Romaneio", "Data", "Região Venda"}, {{"2", "03/03/2026", "Norte"}, {"1", "02/03/2026", "Sul"}}},
-        {"load lists, one region", "ANA", "LookupRomaneioRegiao", with(company1, "R", "2"),
-         {"Romaneio", "Data", "Região Venda"}, {{"2", "03/03/2026", "Norte"}}},
-        {"load lists, user of region 1", "BIA", "LookupRomaneioRegiao", company1,
-         {"Romaneio", "Data", "Região Venda"}, {{"1", "02/03/2026", "Sul"}}},
-        {"load lists, team mode", "ANA", "LookupRomaneioEquipe", company2,
-         {"Romaneio", "Data", "Equipe Venda"}, {{"3", "04/03/2026", "Equipe Varejo"}}},
-        {"orders, region mode", "ANA", "LookupPedidoRegiao", company1,
-         {"Pedido", "Romaneio", "Região Venda"}, {{"2", "1", "Norte"}, {"1", "1", "Sul"}}},
-        {"orders, user of region 1", "BIA", "LookupPedidoRegiao", with(company1, "M", "1"),
-         {"Pedido", "Romaneio", "Região Venda"}, {{"1", "1", "Sul"}}},
-        {"orders, team mode", "ANA", "LookupPedidoEquipe", company2,
-         {"Pedido", "Romaneio", "Equipe Venda"}, {{"3", "3", "Equipe Varejo"}}},
-        {"products, region mode", "ANA", "LookupProdutoRegiao", company1,
-         {"Produto", "Descrição", "Pedido"}, {{"100", "Picanha", "1"}, {"300", "Quarto dianteiro", "1"}, {"200", "Acém", "2"}}},
-        {"products of one order", "ANA", "LookupProdutoRegiao", with(company1, "P", "2"),
-         {"Produto", "Descrição", "Pedido"}, {{"200", "Acém", "2"}}},
-        {"products, team mode", "ANA", "LookupProdutoEquipe", company2,
-         {"Produto", "Descrição", "Pedido"}, {{"200", "Acém", "3"}}},
-        {"customers, region mode", "ANA", "LookupClienteRegiao", company1,
+        {"load lists, region mode",
+         "ANA",
+         "LookupRomaneioRegiao",
+         company1,
+         {"Romaneio", "Data", "Região Venda"},
+         {{"2", "03/03/2026", "Norte"}, {"1", "02/03/2026", "Sul"}}},
+        {"load lists, one region",
+         "ANA",
+         "LookupRomaneioRegiao",
+         with(company1, "R", "2"),
+         {"Romaneio", "Data", "Região Venda"},
+         {{"2", "03/03/2026", "Norte"}}},
+        {"load lists, user of region 1",
+         "BIA",
+         "LookupRomaneioRegiao",
+         company1,
+         {"Romaneio", "Data", "Região Venda"},
+         {{"1", "02/03/2026", "Sul"}}},
+        {"load lists, team mode",
+         "ANA",
+         "LookupRomaneioEquipe",
+         company2,
+         {"Romaneio", "Data", "Equipe Venda"},
+         {{"3", "04/03/2026", "Equipe Varejo"}}},
+        {"orders, region mode",
+         "ANA",
+         "LookupPedidoRegiao",
+         company1,
+         {"Pedido", "Romaneio", "Região Venda"},
+         {{"2", "1", "Norte"}, {"1", "1", "Sul"}}},
+        {"orders, user of region 1",
+         "BIA",
+         "LookupPedidoRegiao",
+         with(company1, "M", "1"),
+         {"Pedido", "Romaneio", "Região Venda"},
+         {{"1", "1", "Sul"}}},
+        {"orders, team mode",
+         "ANA",
+         "LookupPedidoEquipe",
+         company2,
+         {"Pedido", "Romaneio", "Equipe Venda"},
+         {{"3", "3", "Equipe Varejo"}}},
+        {"products, region mode",
+         "ANA",
+         "LookupProdutoRegiao",
+         company1,
+         {"Produto", "Descrição", "Pedido"},
+         {{"100", "Picanha", "1"}, {"300", "Quarto dianteiro", "1"}, {"200", "Acém", "2"}}},
+        {"products of one order",
+         "ANA",
+         "LookupProdutoRegiao",
+         with(company1, "P", "2"),
+         {"Produto", "Descrição", "Pedido"},
+         {{"200", "Acém", "2"}}},
+        {"products, team mode",
+         "ANA",
+         "LookupProdutoEquipe",
+         company2,
+         {"Produto", "Descrição", "Pedido"},
+         {{"200", "Acém", "3"}}},
+        {"customers, region mode",
+         "ANA",
+         "LookupClienteRegiao",
+         company1,
          {"Código", "Cliente", "Romaneio", "Pedido", "Agente"},
          {{"11", "Açougue Central", "1", "2", "4"}, {"10", "Mercado Bom Preço", "1", "1", "3"}}},
-        {"customers of one agent", "ANA", "LookupClienteRegiao", with(company1, "A", "3"),
-         {"Código", "Cliente", "Romaneio", "Pedido", "Agente"}, {{"10", "Mercado Bom Preço", "1", "1", "3"}}},
-        {"customers, team mode", "ANA", "LookupClienteEquipe", company2,
-         {"Código", "Cliente", "Romaneio", "Pedido", "Agente"}, {{"10", "Mercado Bom Preço", "3", "3", "3"}}},
-        {"agents, region mode", "ANA", "LookupAgenteRegiao", company1,
-         {"Agente", "Descrição", "Romaneio", "Pedido"}, {{"4", "Agente Quatro", "1", "2"}, {"3", "Agente Três", "1", "1"}}},
-        {"agents, team mode", "ANA", "LookupAgenteEquipe", company2,
-         {"Agente", "Descrição", "Romaneio", "Pedido"}, {{"3", "Agente Três", "3", "3"}}},
-        {"the user's teams", "ANA", "LookupRegiaoEquipe", {}, {"Código", "Descricao"}, {{"1", "Equipe Varejo"}}},
+        {"customers of one agent",
+         "ANA",
+         "LookupClienteRegiao",
+         with(company1, "A", "3"),
+         {"Código", "Cliente", "Romaneio", "Pedido", "Agente"},
+         {{"10", "Mercado Bom Preço", "1", "1", "3"}}},
+        {"customers, team mode",
+         "ANA",
+         "LookupClienteEquipe",
+         company2,
+         {"Código", "Cliente", "Romaneio", "Pedido", "Agente"},
+         {{"10", "Mercado Bom Preço", "3", "3", "3"}}},
+        {"agents, region mode",
+         "ANA",
+         "LookupAgenteRegiao",
+         company1,
+         {"Agente", "Descrição", "Romaneio", "Pedido"},
+         {{"4", "Agente Quatro", "1", "2"}, {"3", "Agente Três", "1", "1"}}},
+        {"agents, team mode",
+         "ANA",
+         "LookupAgenteEquipe",
+         company2,
+         {"Agente", "Descrição", "Romaneio", "Pedido"},
+         {{"3", "Agente Três", "3", "3"}}},
+        {"the user's teams",
+         "ANA",
+         "LookupRegiaoEquipe",
+         {},
+         {"Código", "Descricao"},
+         {{"1", "Equipe Varejo"}}},
         {"every region", "ANA", "LookupRegiaoTodas", {}, {"Código", "Nome"}, {{"1", "Sul"}, {"2", "Norte"}}},
         {"the user's regions", "BIA", "LookupRegiaoUsuario", {}, {"Código", "Descricao"}, {{"1", "Sul"}}},
         {"no region of the user", "ANA", "LookupRegiaoUsuario", {}, {"Código", "Descricao"}, {}},

@@ -4,10 +4,9 @@
 #include "standin/HostSchema.h"
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <map>
 #include <set>
+#include <sqlite3.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,7 +29,8 @@ protected:
     {
         std::vector<std::vector<std::string>> out;
         sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(m_db);
+        EXPECT_EQ(sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK)
+            << sql << sqlite3_errmsg(m_db);
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
             std::vector<std::string> row;
             for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
@@ -70,7 +70,8 @@ TEST_F(HostSchemaTest, EveryTableAndColumnTheStatementsNameExists)
     const std::pair<const char*, const char*> named[] = {
         {"ZARNO.ZARNO_SESSION", "NAME C_VALUE N_VALUE"},
         {"ZARNO_FIS.EMPRESA", "CODIGO_EMPRESA RAZAO_SOCIAL LOGOTIPO UF CIDADE SIF"},
-        {"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO", "CODIGO_EMPRESA DATA CHAVE ESPECIE DOCUMENTO DESCRICAO_ERRO"},
+        {"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO",
+         "CODIGO_EMPRESA DATA CHAVE ESPECIE DOCUMENTO DESCRICAO_ERRO"},
         {"ZARNO_RH.FUNCIONARIO", "CODIGO_FUNCIONARIO NOME USERNAME VISUALIZAR_REGIOES"},
         {"ZARNO_FIN.REGIAO_USUARIO", "SEQUENCIAL_REGIAO_VENDA USUARIO"},
         {"ZARNO_FIN.REGIAO_VENDA", "SEQUENCIAL_REGIAO_VENDA NOME"},
@@ -79,14 +80,17 @@ TEST_F(HostSchemaTest, EveryTableAndColumnTheStatementsNameExists)
         {"ZARNO_VEN.PARAMETROS", "CODIGO_EMPRESA FILTRO_DIGITACAO_PEDIDO EXIBE_PROD_EXPEDICAO"},
         {"ZARNO_VEN.EQUIPE_VENDA", "ID_EQUIPE_VENDA DESCRICAO"},
         {"ZARNO_VEN.EQUIPE_VENDA_USUARIO", "ID_EQUIPE_VENDA USERNAME"},
-        {"ZARNO_VEN.ROMANEIO", "SEQUENCIAL_ROMANEIO DATA PLACA_VEICULO NUMERO_LACRE NUMERO_CONTAINER CODIGO_EMPRESA"
-                               " CODIGO_MOTORISTA SEQUENCIAL_REGIAO_VENDA"},
-        {"ZARNO_VEN.PEDIDO", "SEQUENCIAL_PEDIDO SEQUENCIAL_ROMANEIO SEQUENCIAL_REGIAO_VENDA ID_EQUIPE_VENDA"
-                             " CODIGO_EMPRESA CODIGO_CLIENTE CODIGO_REPRESENTANTE DATA_EMISSAO DATA_FATURAMENTO"
-                             " OBSERVACAO"},
+        {"ZARNO_VEN.ROMANEIO",
+         "SEQUENCIAL_ROMANEIO DATA PLACA_VEICULO NUMERO_LACRE NUMERO_CONTAINER CODIGO_EMPRESA"
+         " CODIGO_MOTORISTA SEQUENCIAL_REGIAO_VENDA"},
+        {"ZARNO_VEN.PEDIDO",
+         "SEQUENCIAL_PEDIDO SEQUENCIAL_ROMANEIO SEQUENCIAL_REGIAO_VENDA ID_EQUIPE_VENDA"
+         " CODIGO_EMPRESA CODIGO_CLIENTE CODIGO_REPRESENTANTE DATA_EMISSAO DATA_FATURAMENTO"
+         " OBSERVACAO"},
         {"ZARNO_VEN.ITEM_PEDIDO", "SEQUENCIAL_ITEM_PEDIDO SEQUENCIAL_PEDIDO SEQUENCIAL_PRODUTO"},
-        {"ZARNO_VEN.ITEM_PEDIDO_LOTE", "ID_ITEM_PEDIDO_LOTE SEQUENCIAL_ITEM_PEDIDO SEQUENCIAL_PRODUTO NUMERO_CAIXA"
-                                       " PESO QUANTIDADE DATA_PRODUCAO DATA_MOVIMENTACAO ID_ITEM_PRATELEIRA"},
+        {"ZARNO_VEN.ITEM_PEDIDO_LOTE",
+         "ID_ITEM_PEDIDO_LOTE SEQUENCIAL_ITEM_PEDIDO SEQUENCIAL_PRODUTO NUMERO_CAIXA"
+         " PESO QUANTIDADE DATA_PRODUCAO DATA_MOVIMENTACAO ID_ITEM_PRATELEIRA"},
         {"ZARNO_VEN.PRODUTO", "SEQUENCIAL_PRODUTO CODIGO_PRODUTO DESCRICAO SEQUENCIAL_LINHA TIPO_PECA"
                               " TIPO_CLASSIFICACAO"},
         {"ZARNO_VEN.LINHA", "SEQUENCIAL_LINHA CODIGO_LINHA DESCRICAO SIGLA"},
@@ -104,7 +108,8 @@ TEST_F(HostSchemaTest, EveryTableAndColumnTheStatementsNameExists)
         {"ZARNO_VEN.V_LOTE_ABATE_ROMANEIO",
          "DATA_IMPRESSA DATA_ABATE_LOTE_ENTRADA NUMERO_LOTE ORIGEM DATA_VALIDADE ID_EQUIPE_VENDA"
          " SEQUENCIAL_REGIAO_VENDA SEQUENCIAL_ROMANEIO SEQUENCIAL_PEDIDO CODIGO_REPRESENTANTE CODIGO_CLIENTE"
-         " CODIGO_PRODUTO CODIGO_LINHA NUMERO_CAIXA DATA_ETIQUETA DATA_MOVIMENTACAO DATA_FATURAMENTO ID_TABELA_PCP"},
+         " CODIGO_PRODUTO CODIGO_LINHA NUMERO_CAIXA DATA_ETIQUETA DATA_MOVIMENTACAO DATA_FATURAMENTO "
+         "ID_TABELA_PCP"},
     };
     for (const auto& [table, columns] : named) {
         const auto types = columnTypes(table);
@@ -118,13 +123,15 @@ TEST_F(HostSchemaTest, UnqualifiedNamesOfTheStatementsResolveToOneTable)
 {
     // Names the statements write without a table alias, and the tables of their FROM lists.
     const std::pair<const char*, const char*> cases[] = {
-        {"NOTA_SAIDA", "ZARNO_FIN.CLIENTE ZARNO_FIN.REPRESENTANTE ZARNO_VEN.ITEM_PEDIDO_LOTE ZARNO_VEN.PRODUTO"
-                       " ZARNO_RH.FUNCIONARIO ZARNO_VEN.ROMANEIO ZARNO_PCP.LOTE_ENTRADA ZARNO_VEN.PEDIDO"
-                       " ZARNO_VEN.ITEM_PEDIDO ZARNO_VEN.LINHA ZARNO_VEN.PARAMETROS ZARNO_MAT.NOTA_SAIDA"
-                       " ZARNO_PCP.ITEM_TABELA_PCP"},
+        {"NOTA_SAIDA",
+         "ZARNO_FIN.CLIENTE ZARNO_FIN.REPRESENTANTE ZARNO_VEN.ITEM_PEDIDO_LOTE ZARNO_VEN.PRODUTO"
+         " ZARNO_RH.FUNCIONARIO ZARNO_VEN.ROMANEIO ZARNO_PCP.LOTE_ENTRADA ZARNO_VEN.PEDIDO"
+         " ZARNO_VEN.ITEM_PEDIDO ZARNO_VEN.LINHA ZARNO_VEN.PARAMETROS ZARNO_MAT.NOTA_SAIDA"
+         " ZARNO_PCP.ITEM_TABELA_PCP"},
         {"NOME", "ZARNO_FIN.REGIAO_VENDA ZARNO_FIN.REGIAO_USUARIO"},
         {"SEQUENCIAL_PEDIDO", "ZARNO_VEN.PEDIDO ZARNO_FIN.REGIAO_VENDA"},
-        {"CODIGO_CLIENTE", "ZARNO_VEN.PEDIDO ZARNO_FIN.CLIENTE"}, // the key of nEdit4 is qualified; both have it
+        {"CODIGO_CLIENTE",
+         "ZARNO_VEN.PEDIDO ZARNO_FIN.CLIENTE"}, // the key of nEdit4 is qualified; both have it
     };
     for (const auto& [column, tables] : cases) {
         int holders = 0;
@@ -143,8 +150,9 @@ TEST_F(HostSchemaTest, DatesAreDeclaredDateAlsoThroughTheView)
         }
     }
     sqlite3_stmt* stmt = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(m_db, "SELECT * FROM \"ZARNO_VEN.V_LOTE_ABATE_ROMANEIO\"", -1, &stmt, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(m_db, "SELECT * FROM \"ZARNO_VEN.V_LOTE_ABATE_ROMANEIO\"", -1, &stmt, nullptr),
+        SQLITE_OK);
     int dates = 0;
     for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
         const std::string name = sqlite3_column_name(stmt, i);
@@ -164,15 +172,17 @@ TEST_F(HostSchemaTest, EveryTableHasAPrimaryKeyAndEveryForeignKeyAnIndex)
             continue; // the session table holds repeated names by design; DUAL is one row
         EXPECT_FALSE(rows("SELECT 1 FROM pragma_table_info('" + table + "') WHERE pk > 0").empty())
             << table << " has no primary key";
-        for (const auto& fk : rows("SELECT \"from\", \"table\" FROM pragma_foreign_key_list('" + table + "')")) {
-            const bool leadsKey =
-                !rows("SELECT 1 FROM pragma_table_info('" + table + "') WHERE pk = 1 AND name = '" + fk[0] + "'")
+        for (const auto& fk :
+             rows("SELECT \"from\", \"table\" FROM pragma_foreign_key_list('" + table + "')")) {
+            const bool leadsKey = !rows("SELECT 1 FROM pragma_table_info('" + table +
+                                        "') WHERE pk = 1 AND name = '" + fk[0] + "'")
+                                       .empty();
+            const bool leadsIndex =
+                !rows("SELECT 1 FROM pragma_index_list('" + table +
+                      "') il, pragma_index_info(il.name) ii WHERE ii.seqno = 0 AND ii.name = '" + fk[0] + "'")
                      .empty();
-            const bool leadsIndex = !rows("SELECT 1 FROM pragma_index_list('" + table +
-                                          "') il, pragma_index_info(il.name) ii WHERE ii.seqno = 0 AND ii.name = '" +
-                                          fk[0] + "'")
-                                         .empty();
-            EXPECT_TRUE(leadsKey || leadsIndex) << table << "." << fk[0] << " -> " << fk[1] << " has no index";
+            EXPECT_TRUE(leadsKey || leadsIndex)
+                << table << "." << fk[0] << " -> " << fk[1] << " has no index";
             EXPECT_FALSE(columnTypes(fk[1]).empty()) << table << " refers to the missing " << fk[1];
         }
     }
@@ -182,8 +192,10 @@ TEST_F(HostSchemaTest, SeedRowsAndServerSettings)
 {
     EXPECT_EQ(rows("SELECT DUMMY FROM \"SYS.DUAL\""), (std::vector<std::vector<std::string>>{{"X"}}));
     EXPECT_EQ(rows("SELECT NAME, VALUE FROM \"SYS.STANDIN_SETTING\" ORDER BY NAME"),
-              (std::vector<std::vector<std::string>>{{"CLOCK_OFFSET_SECONDS", "0"}, {"NLS_DATE_FORMAT", "DD/MM/YYYY"}}));
-    EXPECT_EQ(rows("SELECT COUNT(*) FROM \"ZARNO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO NOT GLOB 'ORA-[0-9][0-9][0-9][0-9][0-9]'"),
+              (std::vector<std::vector<std::string>>{{"CLOCK_OFFSET_SECONDS", "0"},
+                                                     {"NLS_DATE_FORMAT", "DD/MM/YYYY"}}));
+    EXPECT_EQ(rows("SELECT COUNT(*) FROM \"ZARNO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO NOT GLOB "
+                   "'ORA-[0-9][0-9][0-9][0-9][0-9]'"),
               (std::vector<std::vector<std::string>>{{"0"}}));
     EXPECT_FALSE(rows("SELECT 1 FROM \"ZARNO.MENSAGEM_ERRO\" WHERE CODIGO_ERRO = 'ORA-00001'").empty());
 }
@@ -203,8 +215,8 @@ TEST_F(HostSchemaTest, SectionsSplitTheOneDescription)
     EXPECT_THROW(HostSchema::create(again), std::exception) << "tables exist already";
     int indexesLeft = 0;
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(again, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL", -1,
-                       &stmt, nullptr);
+    sqlite3_prepare_v2(again, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND sql IS NOT NULL",
+                       -1, &stmt, nullptr);
     if (sqlite3_step(stmt) == SQLITE_ROW)
         indexesLeft = sqlite3_column_int(stmt, 0);
     sqlite3_finalize(stmt);

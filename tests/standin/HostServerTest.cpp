@@ -7,7 +7,6 @@
 #include "standin/HostSession.h"
 
 #include <QDateTime>
-
 #include <cmath>
 
 using namespace standin_test;
@@ -44,7 +43,8 @@ TEST_F(StandinFixture, LoginIsCheckedAgainstTheServersUsers)
         {"unknown user", "NINGUEM", kPassword, "ORA-01017: invalid username/password; logon denied"},
         {"no user", "", kPassword, "ORA-01017: invalid username/password; logon denied"},
         {"locked account", "PEDRO", kPassword, "ORA-28000: the account is locked"},
-        {"locked account, wrong password", "PEDRO", "x", "ORA-01017: invalid username/password; logon denied"},
+        {"locked account, wrong password", "PEDRO", "x",
+         "ORA-01017: invalid username/password; logon denied"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(loginError(c.user, c.password), c.expectedError) << c.name;
@@ -83,7 +83,8 @@ TEST_F(StandinFixture, CurrentCompanyBelongsToEachConnection)
     first->exec("SELECT \"ZARNO.PKG_ZARNO.SET_EMPRESA\"(NULL)");
     EXPECT_EQ(first->scalar("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"), std::nullopt);
     EXPECT_EQ(second->error("SELECT \"ZARNO.PKG_ZARNO.SET_EMPRESA\"('doze')"), "ORA-01722: invalid number");
-    EXPECT_EQ(second->scalar("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"), "12") << "a failed call changes nothing";
+    EXPECT_EQ(second->scalar("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"), "12")
+        << "a failed call changes nothing";
 }
 
 TEST_F(StandinFixture, SetRoleChecksRoleGrantAndPassword)
@@ -127,15 +128,19 @@ TEST_F(StandinFixture, SetRoleChecksRoleGrantAndPassword)
 TEST_F(StandinFixture, SecretsAreStoredAsSaltedHashes)
 {
     auto admin = connect("ZARNO");
-    const auto roleHash = admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_ROLE\" WHERE ROLE = 'ZARNO_USER'");
-    const auto userHash = admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'");
-    const auto otherHash = admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'MARIA'");
+    const auto roleHash =
+        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_ROLE\" WHERE ROLE = 'ZARNO_USER'");
+    const auto userHash =
+        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'");
+    const auto otherHash =
+        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'MARIA'");
     ASSERT_TRUE(roleHash && userHash && otherHash);
     EXPECT_FALSE(contains(*roleHash, kRolePassword));
     EXPECT_FALSE(contains(*userHash, kPassword));
     EXPECT_NE(*userHash, *otherHash) << "the same password gives different hashes (salt)";
-    EXPECT_EQ(admin->scalar("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%" + std::string(kPassword) + "%'"),
-              "0");
+    EXPECT_EQ(
+        admin->scalar("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%" + std::string(kPassword) + "%'"),
+        "0");
 }
 
 TEST_F(StandinFixture, PermissaoEmpresaFollowsTheUsersCompanies)
@@ -152,7 +157,8 @@ TEST_F(StandinFixture, PermissaoEmpresaFollowsTheUsersCompanies)
         {"MARIA", "NULL", "0"}, {"MARIA", "'2'", "1"}, {"JOAO", "1", "0"}, // inactive user
     };
     for (const Case& c : cases)
-        EXPECT_EQ(connect(c.user)->scalar("SELECT \"ZARNO.PERMISSAO_EMPRESA\"(" + c.company + ")"), c.expected)
+        EXPECT_EQ(connect(c.user)->scalar("SELECT \"ZARNO.PERMISSAO_EMPRESA\"(" + c.company + ")"),
+                  c.expected)
             << c.user << " / " << c.company;
     EXPECT_EQ(connect("MARIA")->scalar("SELECT GROUP_CONCAT(CODIGO_EMPRESA) FROM \"ZARNO_FIS.EMPRESA\" E"
                                        " WHERE \"ZARNO.PERMISSAO_EMPRESA\"(E.CODIGO_EMPRESA) = 1"),
@@ -174,12 +180,15 @@ TEST_F(StandinFixture, MensagemErroTranslatesKnownCodes)
          "Campo obrigatório não informado."},
         {"child rows", "ORA-02292: integrity constraint (ZARNO_VEN.FK_ITEM) violated - child record found",
          "O registro não pode ser excluído porque possui registros dependentes."},
-        {"application error, first line", "ORA-20001: Pedido bloqueado para faturamento\nORA-06512: at line 3",
+        {"application error, first line",
+         "ORA-20001: Pedido bloqueado para faturamento\nORA-06512: at line 3",
          "Pedido bloqueado para faturamento"},
-        {"application error, trimmed", "ORA-20999:   Limite de crédito excedido  ", "Limite de crédito excedido"},
+        {"application error, trimmed", "ORA-20999:   Limite de crédito excedido  ",
+         "Limite de crédito excedido"},
         {"application error without text", "ORA-20001: ", "ORA-20001: "},
         {"unknown code", "ORA-12345: something else", "ORA-12345: something else"},
-        {"not an Oracle error", "Access violation at address 00401234", "Access violation at address 00401234"},
+        {"not an Oracle error", "Access violation at address 00401234",
+         "Access violation at address 00401234"},
         {"null", std::nullopt, std::nullopt},
     };
     auto connection = connect("MARIA");
@@ -213,9 +222,10 @@ TEST_F(StandinFixture, InconsistenciesAreRecordedPerSessionAndCleared)
     EXPECT_EQ(maria->scalar(recorded), "2");
     EXPECT_EQ(maria->scalar(pending), "0") << "recording empties the session's pending rows";
     EXPECT_EQ(other->scalar(pending), "1") << "another session's pending rows stay";
-    EXPECT_EQ(maria->scalar("SELECT GROUP_CONCAT(CHAVE || ':' || ESPECIE || ':' || USUARIO, ',')"
-                            " FROM \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" WHERE DATA_REGISTRO IS NOT NULL"),
-              "1001:NF-e:MARIA,1002:NF-e:MARIA");
+    EXPECT_EQ(
+        maria->scalar("SELECT GROUP_CONCAT(CHAVE || ':' || ESPECIE || ':' || USUARIO, ',')"
+                      " FROM \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" WHERE DATA_REGISTRO IS NOT NULL"),
+        "1001:NF-e:MARIA,1002:NF-e:MARIA");
 
     maria->exec(grava);
     EXPECT_EQ(maria->scalar(recorded), "2") << "nothing pending: nothing recorded";
@@ -262,7 +272,8 @@ TEST_F(StandinFixture, SysdateIsTheServersLocalClockWithItsOffset)
     EXPECT_NEAR(plain, now, 5.0 / 86400);
     EXPECT_NEAR(std::round(plain * 86400), plain * 86400, 1e-3) << "whole seconds";
 
-    connection->exec("UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = '-10800' WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
+    connection->exec(
+        "UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = '-10800' WHERE NAME = 'CLOCK_OFFSET_SECONDS'");
     EXPECT_NEAR(sysdate(), now - 0.125, 5.0 / 86400);
     EXPECT_NEAR(std::stod(connect("MARIA")->scalar("SELECT \"SYS.SYSDATE\"()").value_or("0")), now - 0.125,
                 5.0 / 86400)
@@ -272,7 +283,8 @@ TEST_F(StandinFixture, SysdateIsTheServersLocalClockWithItsOffset)
 TEST_F(StandinFixture, NlsParametersComeFromTheServerSettings)
 {
     auto connection = connect("ZARNO");
-    connection->exec("UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = 'DD-MM-YYYY' WHERE NAME = 'NLS_DATE_FORMAT'");
+    connection->exec(
+        "UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = 'DD-MM-YYYY' WHERE NAME = 'NLS_DATE_FORMAT'");
     auto session = m_server.session(connection->db());
     ASSERT_TRUE(session);
     EXPECT_EQ(session->nlsDateFormat(), "DD/MM/YYYY");
@@ -288,7 +300,8 @@ TEST_F(StandinFixture, RoutinesReportMisuseLikeOracle)
     EXPECT_EQ(connection->error("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"(1)"),
               "ORA-06553: PLS-306: wrong number or types of arguments in call to 'GET_EMPRESA'");
     m_server.onDisconnect(connection->db());
-    EXPECT_EQ(connection->error("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"), "ORA-03114: not connected to ORACLE");
+    EXPECT_EQ(connection->error("SELECT \"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"),
+              "ORA-03114: not connected to ORACLE");
 }
 
 TEST_F(StandinFixture, EngineLogsInThroughTheInstalledServer)

@@ -10,12 +10,10 @@
 #include "standin/ServerAccounts.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 
 namespace standin_test {
@@ -121,7 +119,8 @@ protected:
         sqlite3_close(db);
     }
 
-    std::unique_ptr<ServerConnection> connect(const std::string& user, const std::string& password = kPassword)
+    std::unique_ptr<ServerConnection> connect(const std::string& user,
+                                              const std::string& password = kPassword)
     {
         return std::make_unique<ServerConnection>(m_server, m_path, user, password);
     }

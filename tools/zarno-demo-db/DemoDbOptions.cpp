@@ -73,8 +73,9 @@ DemoDbOptions DemoDbOptions::parse(const std::vector<std::string>& args)
             continue;
         }
         if (i + 1 >= args.size())
-            throw std::invalid_argument(option.rfind("--", 0) == 0 ? option + " needs a value"
-                                                                     : "unexpected argument \"" + option + "\"");
+            throw std::invalid_argument(option.rfind("--", 0) == 0
+                                            ? option + " needs a value"
+                                            : "unexpected argument \"" + option + "\"");
         const std::string& value = args[++i];
         if (option == "--out") {
             options.outFile = value;
@@ -99,9 +100,10 @@ DemoDbOptions DemoDbOptions::parse(const std::vector<std::string>& args)
     if (options.demo.rolePassword.empty() || options.demo.userPassword.empty())
         throw std::invalid_argument("passwords may not be empty");
     if (!isPlainIdentifier(options.demo.rolePassword))
-        throw std::invalid_argument("--role-password: the module sends SET ROLE ... IDENTIFIED BY with the password"
-                                    " unquoted, so it must be a letter followed by letters, digits, _, $ or #"
-                                    " (at most 30)");
+        throw std::invalid_argument(
+            "--role-password: the module sends SET ROLE ... IDENTIFIED BY with the password"
+            " unquoted, so it must be a letter followed by letters, digits, _, $ or #"
+            " (at most 30)");
     return options;
 }
 

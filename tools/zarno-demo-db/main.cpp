@@ -35,11 +35,11 @@ int main(int argc, char** argv)
         std::cerr << "zarno-demo-db: " << error.what() << "\n";
         return 1;
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     for (const auto& [table, rows] : generator.rowCounts())
         std::printf("%-34s %10lld\n", table.c_str(), static_cast<long long>(rows));
     std::printf("%s built in %.1f s (scale %lld, seed %llu)\n", options.outFile.c_str(), seconds,
-                static_cast<long long>(options.demo.scale), static_cast<unsigned long long>(options.demo.seed));
+                static_cast<long long>(options.demo.scale),
+                static_cast<unsigned long long>(options.demo.seed));
     return 0;
 }
