@@ -4,12 +4,10 @@
 
 #include "platform/db/oracle/OracleDialect.h"
 
-#include <sqlite3.h>
-
 #include <benchmark/benchmark.h>
-
 #include <fstream>
 #include <map>
+#include <sqlite3.h>
 #include <sstream>
 #include <stdexcept>
 
@@ -39,23 +37,24 @@ std::map<std::string, std::string> sections(const std::string& text, const std::
     return out;
 }
 
-const char* const kEveryCriterion = "  AND PED.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA\n"
-                                    "  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM\n"
-                                    "  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED\n"
-                                    "  AND rep.codigo_representante = :cod_rep\n"
-                                    "  AND CLI.CODIGO_CLIENTE = :COD_CLI\n"
-                                    "  AND DECODE(PRM.EXIBE_PROD_EXPEDICAO, 1, PRD_EXP.CODIGO_PRODUTO, "
-                                    "PRD_PED.CODIGO_PRODUTO) = :COD_PROD\n"
-                                    "  AND LIN.CODIGO_LINHA IN (:LINHA1, :LINHA2, :LINHA3)\n"
-                                    "  AND IPL.NUMERO_CAIXA = :CAIXA\n"
-                                    "  AND LE.DATA_IMPRESSA between TO_DATE('01/03/2026', 'DD/MM/YYYY') AND "
-                                    "TO_DATE('05/03/2026', 'DD/MM/YYYY')\n"
-                                    "  AND LE.DATA_ETIQUETA between :DT_ETQ_INI and :DT_ETQ_FIM + 0.99999\n"
-                                    "  AND IPL.DATA_MOVIMENTACAO between :DT_MOVIM_INI and :DT_MOVIM_FIM\n"
-                                    "  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM\n"
-                                    "  AND SUBSTR(IPL.NUMERO_CAIXA,(LENGTH(IPL.NUMERO_CAIXA) - 2), 3) = :UNID_FABRIL\n"
-                                    "  AND ITPCP.ID_TABELA_PCP = DECODE(:ID_TABELA_PCP,0, "
-                                    "ITPCP.ID_TABELA_PCP,:ID_TABELA_PCP)\n";
+const char* const kEveryCriterion =
+    "  AND PED.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA\n"
+    "  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM\n"
+    "  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED\n"
+    "  AND rep.codigo_representante = :cod_rep\n"
+    "  AND CLI.CODIGO_CLIENTE = :COD_CLI\n"
+    "  AND DECODE(PRM.EXIBE_PROD_EXPEDICAO, 1, PRD_EXP.CODIGO_PRODUTO, "
+    "PRD_PED.CODIGO_PRODUTO) = :COD_PROD\n"
+    "  AND LIN.CODIGO_LINHA IN (:LINHA1, :LINHA2, :LINHA3)\n"
+    "  AND IPL.NUMERO_CAIXA = :CAIXA\n"
+    "  AND LE.DATA_IMPRESSA between TO_DATE('01/03/2026', 'DD/MM/YYYY') AND "
+    "TO_DATE('05/03/2026', 'DD/MM/YYYY')\n"
+    "  AND LE.DATA_ETIQUETA between :DT_ETQ_INI and :DT_ETQ_FIM + 0.99999\n"
+    "  AND IPL.DATA_MOVIMENTACAO between :DT_MOVIM_INI and :DT_MOVIM_FIM\n"
+    "  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM\n"
+    "  AND SUBSTR(IPL.NUMERO_CAIXA,(LENGTH(IPL.NUMERO_CAIXA) - 2), 3) = :UNID_FABRIL\n"
+    "  AND ITPCP.ID_TABELA_PCP = DECODE(:ID_TABELA_PCP,0, "
+    "ITPCP.ID_TABELA_PCP,:ID_TABELA_PCP)\n";
 
 class HostConnection
 {

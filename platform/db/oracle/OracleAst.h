@@ -36,7 +36,8 @@ struct WindowSpec
 
 struct Expr
 {
-    enum class Kind {
+    enum class Kind
+    {
         Literal,  // text: the number as written, or the string; literalKind says which
         Column,   // parts: [schema.][table.]column, or a routine called without parentheses
         Param,    // text: ":name"
@@ -52,7 +53,12 @@ struct Expr
         Like,     // args[0] LIKE args[1] [ESCAPE args[2]]; negated
         IsNull,   // args[0] IS [NOT] NULL; negated
     };
-    enum class LiteralKind { Number, String, Null };
+    enum class LiteralKind
+    {
+        Number,
+        String,
+        Null
+    };
 
     Kind kind = Kind::Literal;
     LiteralKind literalKind = LiteralKind::Null;
@@ -82,7 +88,15 @@ struct SelectItem
 
 struct TableRef
 {
-    enum class Join { Comma, Inner, Left, Right, Full, Cross };
+    enum class Join
+    {
+        Comma,
+        Inner,
+        Left,
+        Right,
+        Full,
+        Cross
+    };
     Join join = Join::Comma; // how it joins the refs before it (Comma for the first)
     std::vector<Name> table; // [schema.]table; empty for a subquery
     std::unique_ptr<Query> subquery;
@@ -109,17 +123,26 @@ struct Query
 
 struct Statement
 {
-    enum class Kind { Select, Delete, Insert, Update, Call, SetRole, Null };
+    enum class Kind
+    {
+        Select,
+        Delete,
+        Insert,
+        Update,
+        Call,
+        SetRole,
+        Null
+    };
     Kind kind = Kind::Select;
-    std::unique_ptr<Query> query;                       // Select; Insert ... SELECT
-    std::vector<Name> table;                            // Delete, Insert, Update target
-    std::optional<Name> alias;                          // Delete, Update
-    std::unique_ptr<Expr> where;                        // Delete, Update
-    std::vector<Name> columns;                          // Insert column list; Update targets
-    std::vector<std::unique_ptr<Expr>> values;          // Insert VALUES; Update new values
-    std::unique_ptr<Expr> call;                         // Call: a Function or Column expression
-    Name role;                                          // SetRole
-    std::string password;                               // SetRole
+    std::unique_ptr<Query> query;              // Select; Insert ... SELECT
+    std::vector<Name> table;                   // Delete, Insert, Update target
+    std::optional<Name> alias;                 // Delete, Update
+    std::unique_ptr<Expr> where;               // Delete, Update
+    std::vector<Name> columns;                 // Insert column list; Update targets
+    std::vector<std::unique_ptr<Expr>> values; // Insert VALUES; Update new values
+    std::unique_ptr<Expr> call;                // Call: a Function or Column expression
+    Name role;                                 // SetRole
+    std::string password;                      // SetRole
 };
 
 } // namespace zarno::db::oracle

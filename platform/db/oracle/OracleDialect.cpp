@@ -13,7 +13,8 @@ Translation OracleDialect::translate(const std::string& sql, sqlite3* db) const
 void OracleDialect::install(sqlite3* db) const
 {
     if (!oracle::OracleFunctions::install(db))
-        throw DatabaseError(DatabaseError::Category::Engine, "the Oracle dialect functions could not be registered");
+        throw DatabaseError(DatabaseError::Category::Engine,
+                            "the Oracle dialect functions could not be registered");
 }
 
 } // namespace zarno::db

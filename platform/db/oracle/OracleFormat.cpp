@@ -1,7 +1,6 @@
 #include "OracleFormat.h"
 
 #include <QString>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -12,7 +11,10 @@ namespace zarno::db::oracle {
 
 namespace {
 
-[[noreturn]] void fail(const char* message) { throw OracleFormatError(message); }
+[[noreturn]] void fail(const char* message)
+{
+    throw OracleFormatError(message);
+}
 
 long long daysFromCivil(long long y, unsigned m, unsigned d)
 {
@@ -61,9 +63,9 @@ bool startsWithNoCase(const std::string& s, std::size_t pos, const char* word)
 }
 
 // The elements of a date format model, longest first so that "MONTH" wins over "MON".
-const char* const kDateElements[] = {"HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "MON", "DAY",
-                                     "DDD",  "YYY",  "DD",   "DY",   "YY",    "RR",   "HH",   "MI",  "SS",
-                                     "MM",   "AM",   "PM",   "FM",   "D",     "Y"};
+const char* const kDateElements[] = {"HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "MON",
+                                     "DAY",  "DDD",  "YYY",  "DD",   "DY",    "YY",   "RR",   "HH",
+                                     "MI",   "SS",   "MM",   "AM",   "PM",    "FM",   "D",    "Y"};
 
 const char* dateElementAt(const std::string& format, std::size_t pos)
 {
@@ -74,7 +76,10 @@ const char* dateElementAt(const std::string& format, std::size_t pos)
     return nullptr;
 }
 
-bool isSeparator(char c) { return std::string("/-,.;: ").find(c) != std::string::npos; }
+bool isSeparator(char c)
+{
+    return std::string("/-,.;: ").find(c) != std::string::npos;
+}
 
 // Applies the letter case of the format element to a name: "MON" → "MAR", "Mon" → "Mar".
 std::string caseLike(const std::string& element, std::string name)
@@ -580,10 +585,19 @@ std::string OracleFormat::formatNumber(double value, const std::string& formatTe
     return out;
 }
 
-double OracleFormat::round(double value, int places) { return roundDecimal(value, places, true); }
-double OracleFormat::trunc(double value, int places) { return roundDecimal(value, places, false); }
+double OracleFormat::round(double value, int places)
+{
+    return roundDecimal(value, places, true);
+}
+double OracleFormat::trunc(double value, int places)
+{
+    return roundDecimal(value, places, false);
+}
 
-std::size_t OracleFormat::length(const std::string& text) { return charStarts(text).size() - 1; }
+std::size_t OracleFormat::length(const std::string& text)
+{
+    return charStarts(text).size() - 1;
+}
 
 std::optional<std::string> OracleFormat::substr(const std::string& text, long long start,
                                                 std::optional<long long> count)
@@ -605,8 +619,9 @@ std::optional<std::string> OracleFormat::substr(const std::string& text, long lo
             return std::nullopt;
         to = std::min(n, from + *count);
     }
-    return nonEmpty(text.substr(starts[static_cast<std::size_t>(from)],
-                                starts[static_cast<std::size_t>(to)] - starts[static_cast<std::size_t>(from)]));
+    return nonEmpty(
+        text.substr(starts[static_cast<std::size_t>(from)],
+                    starts[static_cast<std::size_t>(to)] - starts[static_cast<std::size_t>(from)]));
 }
 
 std::optional<std::string> OracleFormat::trim(const std::string& text, const std::string& set, bool left,
@@ -633,8 +648,8 @@ std::optional<std::string> OracleFormat::trim(const std::string& text, const std
     return nonEmpty(out);
 }
 
-std::optional<std::string> OracleFormat::pad(const std::string& text, long long width, const std::string& fill,
-                                             bool left)
+std::optional<std::string> OracleFormat::pad(const std::string& text, long long width,
+                                             const std::string& fill, bool left)
 {
     if (width < 1 || fill.empty())
         return std::nullopt;
@@ -676,12 +691,23 @@ long long OracleFormat::instr(const std::string& text, const std::string& sought
     return 0;
 }
 
-std::string OracleFormat::upper(const std::string& text) { return QString::fromStdString(text).toUpper().toStdString(); }
-std::string OracleFormat::lower(const std::string& text) { return QString::fromStdString(text).toLower().toStdString(); }
+std::string OracleFormat::upper(const std::string& text)
+{
+    return QString::fromStdString(text).toUpper().toStdString();
+}
+std::string OracleFormat::lower(const std::string& text)
+{
+    return QString::fromStdString(text).toLower().toStdString();
+}
 
 bool OracleFormat::like(const std::string& text, const std::string& pattern, const std::string& escape)
 {
-    enum class Kind { Char, One, Any };
+    enum class Kind
+    {
+        Char,
+        One,
+        Any
+    };
     struct Item
     {
         Kind kind;
@@ -708,7 +734,8 @@ bool OracleFormat::like(const std::string& text, const std::string& pattern, con
     std::size_t t = 0, p = 0;
     std::size_t starP = std::string::npos, starT = 0;
     while (t < tc.size()) {
-        if (p < items.size() && (items[p].kind == Kind::One || (items[p].kind == Kind::Char && items[p].ch == tc[t]))) {
+        if (p < items.size() &&
+            (items[p].kind == Kind::One || (items[p].kind == Kind::Char && items[p].ch == tc[t]))) {
             ++t, ++p;
         } else if (p < items.size() && items[p].kind == Kind::Any) {
             starP = p++;

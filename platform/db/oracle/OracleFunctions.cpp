@@ -2,12 +2,11 @@
 
 #include "OracleFormat.h"
 
-#include <sqlite3.h>
-
 #include <cmath>
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <sqlite3.h>
 #include <string>
 
 namespace zarno::db::oracle {
@@ -19,9 +18,15 @@ struct NlsSettings
     std::string dateFormat = "DD/MM/YYYY";
 };
 
-NlsSettings& nls(sqlite3_context* ctx) { return *static_cast<NlsSettings*>(sqlite3_user_data(ctx)); }
+NlsSettings& nls(sqlite3_context* ctx)
+{
+    return *static_cast<NlsSettings*>(sqlite3_user_data(ctx));
+}
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 std::string rawText(sqlite3_value* v)
 {
@@ -68,7 +73,10 @@ std::optional<double> asNumber(sqlite3_value* v)
     }
 }
 
-long long asInteger(double v) { return static_cast<long long>(std::trunc(v)); }
+long long asInteger(double v)
+{
+    return static_cast<long long>(std::trunc(v));
+}
 
 void resultText(sqlite3_context* ctx, const std::optional<std::string>& s)
 {
@@ -101,8 +109,7 @@ DateParts today()
 using Body = void (*)(sqlite3_context*, int, sqlite3_value**);
 
 // SQLite calls into C++ here: no exception may travel back into SQLite's C frames.
-template <Body body>
-void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <Body body> void guarded(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     try {
         body(ctx, argc, argv);
@@ -125,7 +132,10 @@ void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, out);
 }
 
-void text(sqlite3_context* ctx, int, sqlite3_value** argv) { resultText(ctx, asText(argv[0])); }
+void text(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx, asText(argv[0]));
+}
 
 void number(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
@@ -169,8 +179,7 @@ void length(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(OracleFormat::length(*s)));
 }
 
-template <bool left, bool right>
-void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <bool left, bool right> void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto s = asText(argv[0]);
     std::optional<std::string> set = std::string(" ");
@@ -183,8 +192,7 @@ void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultText(ctx, OracleFormat::trim(*s, *set, left, right));
 }
 
-template <bool left>
-void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <bool left> void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto s = asText(argv[0]);
     const auto width = asNumber(argv[1]);
@@ -208,8 +216,7 @@ void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, s ? std::optional<std::string>(OracleFormat::lower(*s)) : std::nullopt);
 }
 
-template <bool rounding>
-void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <bool rounding> void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto v = asNumber(argv[0]);
     std::optional<double> places = 0.0;
@@ -221,8 +228,7 @@ void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     resultNumber(ctx, rounding ? OracleFormat::round(*v, p) : OracleFormat::trunc(*v, p));
 }
 
-template <bool rounding>
-void roundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+template <bool rounding> void roundDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     const auto v = asNumber(argv[0]);
     if (!v)
@@ -399,7 +405,10 @@ const Registration kFunctions[] = {
     {"ora_set_nls", 2, 2, guarded<setNls>, false},
 };
 
-void destroySettings(void* p) { delete static_cast<NlsSettings*>(p); }
+void destroySettings(void* p)
+{
+    delete static_cast<NlsSettings*>(p);
+}
 
 } // namespace
 
@@ -417,8 +426,8 @@ bool OracleFunctions::install(sqlite3* db)
             // On failure SQLite runs the destructor itself, so ownership passes before the call.
             if (carriesOwnership)
                 settings.release();
-            const int rc = sqlite3_create_function_v2(db, r.name, n, flags, shared, r.function, nullptr, nullptr,
-                                                      carriesOwnership ? destroySettings : nullptr);
+            const int rc = sqlite3_create_function_v2(db, r.name, n, flags, shared, r.function, nullptr,
+                                                      nullptr, carriesOwnership ? destroySettings : nullptr);
             if (rc != SQLITE_OK)
                 return false;
         }

@@ -3,7 +3,6 @@
 #include "../DatabaseError.h"
 
 #include <QString>
-
 #include <cctype>
 
 namespace zarno::db::oracle {
@@ -15,8 +14,14 @@ namespace {
     throw DatabaseError(DatabaseError::Category::Translation, what, sql);
 }
 
-bool isIdentStart(unsigned char c) { return std::isalpha(c) || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80; }
+bool isIdentStart(unsigned char c)
+{
+    return std::isalpha(c) || c >= 0x80;
+}
+bool isIdentChar(unsigned char c)
+{
+    return std::isalnum(c) || c == '_' || c == '$' || c == '#' || c >= 0x80;
+}
 
 class Scanner
 {
@@ -185,7 +190,10 @@ private:
 
 } // namespace
 
-std::vector<Token> OracleLexer::tokenize(const std::string& sql) { return Scanner(sql).run(); }
+std::vector<Token> OracleLexer::tokenize(const std::string& sql)
+{
+    return Scanner(sql).run();
+}
 
 std::string upperName(const std::string& name)
 {

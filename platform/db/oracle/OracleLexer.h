@@ -13,7 +13,17 @@
 
 namespace zarno::db::oracle {
 
-enum class TokenKind { Identifier, QuotedIdentifier, String, Number, Parameter, Symbol, OuterMark, End };
+enum class TokenKind
+{
+    Identifier,
+    QuotedIdentifier,
+    String,
+    Number,
+    Parameter,
+    Symbol,
+    OuterMark,
+    End
+};
 
 struct Token
 {

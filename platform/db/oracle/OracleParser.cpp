@@ -6,7 +6,10 @@
 
 namespace zarno::db::oracle {
 
-std::string Name::oracle() const { return quoted ? text : upperName(text); }
+std::string Name::oracle() const
+{
+    return quoted ? text : upperName(text);
+}
 
 namespace {
 
@@ -14,13 +17,13 @@ namespace {
 const std::set<std::string>& reservedWords()
 {
     static const std::set<std::string> words = {
-        "ALL",     "AND",    "AS",     "ASC",      "BETWEEN", "BY",     "CASE",      "CONNECT", "CROSS",
-        "DESC",    "DISTINCT", "ELSE", "END",      "ESCAPE",  "EXISTS", "FETCH",     "FOR",     "FROM",
-        "FULL",    "GROUP",  "HAVING", "IN",       "INNER",   "INTERSECT", "INTO",   "IS",      "JOIN",
-        "LEFT",    "LIKE",   "MINUS",  "MODEL",    "NATURAL", "NOT",    "NULL",      "NULLS",   "OFFSET",
-        "ON",      "OR",     "ORDER",  "OUTER",    "OVER",    "PARTITION", "PIVOT",  "PRIOR",   "RETURNING",
-        "RIGHT",   "SELECT", "SET",    "START",    "THEN",    "UNION",  "UNPIVOT",   "USING",   "VALUES",
-        "WHEN",    "WHERE",  "WITH",   "SAMPLE",   "UNIQUE"};
+        "ALL",   "AND",      "AS",     "ASC",    "BETWEEN", "BY",        "CASE",    "CONNECT", "CROSS",
+        "DESC",  "DISTINCT", "ELSE",   "END",    "ESCAPE",  "EXISTS",    "FETCH",   "FOR",     "FROM",
+        "FULL",  "GROUP",    "HAVING", "IN",     "INNER",   "INTERSECT", "INTO",    "IS",      "JOIN",
+        "LEFT",  "LIKE",     "MINUS",  "MODEL",  "NATURAL", "NOT",       "NULL",    "NULLS",   "OFFSET",
+        "ON",    "OR",       "ORDER",  "OUTER",  "OVER",    "PARTITION", "PIVOT",   "PRIOR",   "RETURNING",
+        "RIGHT", "SELECT",   "SET",    "START",  "THEN",    "UNION",     "UNPIVOT", "USING",   "VALUES",
+        "WHEN",  "WHERE",    "WITH",   "SAMPLE", "UNIQUE"};
     return words;
 }
 
@@ -166,9 +169,9 @@ private:
             s.kind = Statement::Kind::Null;
             return s;
         }
-        static const std::set<std::string> plsql = {"DECLARE", "BEGIN", "IF", "LOOP", "FOR", "WHILE", "SELECT",
-                                                    "RETURN", "RAISE", "EXECUTE", "OPEN", "FETCH", "CLOSE",
-                                                    "COMMIT", "ROLLBACK", "GOTO", "EXIT", "CASE"};
+        static const std::set<std::string> plsql = {
+            "DECLARE", "BEGIN", "IF",    "LOOP",  "FOR",    "WHILE",    "SELECT", "RETURN", "RAISE",
+            "EXECUTE", "OPEN",  "FETCH", "CLOSE", "COMMIT", "ROLLBACK", "GOTO",   "EXIT",   "CASE"};
         if (t.kind == TokenKind::Identifier && plsql.count(t.upper))
             unsupported("PL/SQL " + t.upper + " inside a BEGIN ... END block");
         Statement s;
@@ -430,8 +433,9 @@ private:
                 const std::string side = advance().upper;
                 acceptWord("OUTER");
                 expectWord("JOIN");
-                join = side == "LEFT" ? TableRef::Join::Left
-                                      : side == "RIGHT" ? TableRef::Join::Right : TableRef::Join::Full;
+                join = side == "LEFT"    ? TableRef::Join::Left
+                       : side == "RIGHT" ? TableRef::Join::Right
+                                         : TableRef::Join::Full;
             } else {
                 break;
             }
@@ -861,6 +865,9 @@ private:
 
 } // namespace
 
-std::vector<Statement> OracleParser::parse(const std::string& sql) { return Parser(sql).run(); }
+std::vector<Statement> OracleParser::parse(const std::string& sql)
+{
+    return Parser(sql).run();
+}
 
 } // namespace zarno::db::oracle

@@ -56,8 +56,8 @@ protected:
         m_texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/platform/db/oracle/BaseStatements.sql"),
                            "-- @statement ");
         ASSERT_EQ(m_texts.size(), 10u);
-        ASSERT_EQ(sqlite3_create_function_v2(m_db, "ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE", 2,
-                                             SQLITE_UTF8, nullptr, reformat, nullptr, nullptr, nullptr),
+        ASSERT_EQ(sqlite3_create_function_v2(m_db, "ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
+                                             2, SQLITE_UTF8, nullptr, reformat, nullptr, nullptr, nullptr),
                   SQLITE_OK);
         exec(R"(
 INSERT INTO "ZARNO_FIS.EMPRESA" (CODIGO_EMPRESA, RAZAO_SOCIAL, SIF) VALUES (1, 'Frigorifico', 123);
@@ -162,7 +162,8 @@ TEST_F(BaseStatements, analyticRegionModeMergesTheLotAndLeavesOutZeroQuantities)
     };
     EXPECT_EQ(byName(r, 0), expected);
     EXPECT_EQ(r.names.size(), expected.size());
-    EXPECT_EQ(r.hints.at(2), zarno::db::FieldType::DateTime) << "DATA_PEDIDO stays a date through the inner query";
+    EXPECT_EQ(r.hints.at(2), zarno::db::FieldType::DateTime)
+        << "DATA_PEDIDO stays a date through the inner query";
     EXPECT_EQ(r.hints.at(11), zarno::db::FieldType::DateTime) << "MAX of a date is a date";
 }
 
@@ -179,9 +180,10 @@ TEST_F(BaseStatements, regionPermission)
 TEST_F(BaseStatements, productShownFollowsTheCompanyParameter)
 {
     // In this text the order item's product (2, line 20) differs from the shipped lot's (1, line 10).
-    const std::string sql = text("Q_ExpedicaoSinteticoEquipeRast") + text("SinteticoAgrupamento") +
-                            "     , ITPCP.RASTREABILIDADE\n     , CCO.RASTREABILIDADE\n     , LE.DATA_ABATE\n" +
-                            text("SinteticoOrdem");
+    const std::string sql =
+        text("Q_ExpedicaoSinteticoEquipeRast") + text("SinteticoAgrupamento") +
+        "     , ITPCP.RASTREABILIDADE\n     , CCO.RASTREABILIDADE\n     , LE.DATA_ABATE\n" +
+        text("SinteticoOrdem");
     struct Case
     {
         const char* parameter;
@@ -214,9 +216,19 @@ TEST_F(BaseStatements, everyCriterionLineRuns)
                                  "  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM\n"
                                  "  AND SUBSTR(IPL.NUMERO_CAIXA,(LENGTH(IPL.NUMERO_CAIXA) - 2), 3) = 'XYZ'\n"
                                  "  AND IPL.NUMERO_CAIXA = '123456789012345XYZ'\n";
-    binds.insert({{"SEQUENCIAL_REGIAO_VENDA", 1}, {"SEQ_ROM", 1}, {"SEQ_PED", 1}, {"COD_REP", 3}, {"COD_CLI", 1},
-                  {"COD_PROD", 100}, {"LINHA1", 10}, {"LINHA2", 30}, {"DT_ETQ_INI", 46078}, {"DT_ETQ_FIM", 46078},
-                  {"DT_MOVIM_INI", 46081}, {"DT_MOVIM_FIM", 46082}, {"DT_FATURA_INI", 46085},
+    binds.insert({{"SEQUENCIAL_REGIAO_VENDA", 1},
+                  {"SEQ_ROM", 1},
+                  {"SEQ_PED", 1},
+                  {"COD_REP", 3},
+                  {"COD_CLI", 1},
+                  {"COD_PROD", 100},
+                  {"LINHA1", 10},
+                  {"LINHA2", 30},
+                  {"DT_ETQ_INI", 46078},
+                  {"DT_ETQ_FIM", 46078},
+                  {"DT_MOVIM_INI", 46081},
+                  {"DT_MOVIM_FIM", 46082},
+                  {"DT_FATURA_INI", 46085},
                   {"DT_FATURA_FIM", 46085}});
     EXPECT_EQ(run(analytic("Q_ExpedicaoAnalitico", criteria)).rows.size(), 1u);
     // The movement range closes before lot item 3: only lot item 1 is left.
@@ -234,16 +246,17 @@ TEST_F(BaseStatements, syntheticStatementsSumPerProduct)
         const char* traceability;
         const char* orderLine; // the line of PRD_PED, the break value
     };
-    for (const Case& c : {Case{"Q_ExpedicaoSintetico", " ", "10"}, Case{"Q_ExpedicaoSinteticoEquipe", " ", "10"},
-                          Case{"Q_ExpedicaoSinteticoRast", "1|0123240226ØØØØ", "10"},
-                          Case{"Q_ExpedicaoSinteticoEquipeRast", "1|0123240226ØØØØ", "20"}}) {
+    for (const Case& c :
+         {Case{"Q_ExpedicaoSintetico", " ", "10"}, Case{"Q_ExpedicaoSinteticoEquipe", " ", "10"},
+          Case{"Q_ExpedicaoSinteticoRast", "1|0123240226ØØØØ", "10"},
+          Case{"Q_ExpedicaoSinteticoEquipeRast", "1|0123240226ØØØØ", "20"}}) {
         SCOPED_TRACE(c.base);
         const std::string base = c.base;
         const bool rast = base.find("Rast") != std::string::npos;
-        const std::string sql = text(base) + text("SinteticoAgrupamento") +
-                                (rast ? "     , ITPCP.RASTREABILIDADE\n     , CCO.RASTREABILIDADE\n     , LE.DATA_ABATE\n"
-                                      : "") +
-                                text("SinteticoOrdem");
+        const std::string sql =
+            text(base) + text("SinteticoAgrupamento") +
+            (rast ? "     , ITPCP.RASTREABILIDADE\n     , CCO.RASTREABILIDADE\n     , LE.DATA_ABATE\n" : "") +
+            text("SinteticoOrdem");
         const auto r = run(sql);
         // The traceability statements join the entry lot: lot item 2 has none.
         ASSERT_EQ(r.rows.size(), rast || base == "Q_ExpedicaoSinteticoEquipe" ? 1u : 2u);
@@ -262,10 +275,11 @@ TEST_F(BaseStatements, syntheticStatementsSumPerProduct)
 TEST_F(BaseStatements, syntheticOrderDetailsAndBreakByOrder)
 {
     std::string base = text("Q_ExpedicaoSintetico") + "  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED\n";
-    const std::string details = ", CLI.CODIGO_CLIENTE , CLI.RAZAO_SOCIAL RAZAO_CLIENTE , FUN.CODIGO_FUNCIONARIO "
-                                "CODIGO_MOTORISTA , FUN.NOME MOTORISTA , REP.CODIGO_REPRESENTANTE CODIGO_AGENTE , "
-                                "REP.RAZAO_SOCIAL \"DESCRIÇÃO_AGENTE\" , ROM.PLACA_VEICULO PLACA , "
-                                "NVL(ROM.NUMERO_CONTAINER,'-') NUMERO_CONTAINER";
+    const std::string details =
+        ", CLI.CODIGO_CLIENTE , CLI.RAZAO_SOCIAL RAZAO_CLIENTE , FUN.CODIGO_FUNCIONARIO "
+        "CODIGO_MOTORISTA , FUN.NOME MOTORISTA , REP.CODIGO_REPRESENTANTE CODIGO_AGENTE , "
+        "REP.RAZAO_SOCIAL \"DESCRIÇÃO_AGENTE\" , ROM.PLACA_VEICULO PLACA , "
+        "NVL(ROM.NUMERO_CONTAINER,'-') NUMERO_CONTAINER";
     base.replace(base.find("/*DETALHES*/"), 12, details);
     binds["SEQ_PED"] = 1;
     binds["QUEBRA"] = 1;
@@ -303,8 +317,9 @@ TEST_F(BaseStatements, slaughterSummary)
                        "  ORDER BY v.numero_lote\n");
     EXPECT_EQ(r.names, (std::vector<std::string>{"DATA_PRODUCAO", "DATA_ABATE", "NUMERO_LOTE", "ORIGEM",
                                                  "MENOR_DATA_VALIDADE", "MAIOR_DATA_VALIDADE"}));
-    EXPECT_EQ(r.rows, (std::vector<std::vector<std::string>>{{"46078", "46077", "900", "P", "46108", "46110"},
-                                                            {"46078", "46077", "901", "P", "46108", "46110"}}));
+    EXPECT_EQ(r.rows,
+              (std::vector<std::vector<std::string>>{{"46078", "46077", "900", "P", "46108", "46110"},
+                                                     {"46078", "46077", "901", "P", "46108", "46110"}}));
     EXPECT_EQ(r.hints.at(4), zarno::db::FieldType::DateTime);
 }
 
@@ -319,7 +334,8 @@ TEST_F(ModuleStatements, lookupDialogWrapsTheCallersStatement)
 {
     const std::string lookup =
         " SELECT /*PRG# 344*/ ROM.SEQUENCIAL_ROMANEIO \"Romaneio\"         ,TRUNC(ROM.DATA) \"Data\"         "
-        ",REG.NOME \"Região Venda\"     FROM ZARNO_VEN.ROMANEIO ROM         ,ZARNO_FIN.REGIAO_VENDA REG         "
+        ",REG.NOME \"Região Venda\"     FROM ZARNO_VEN.ROMANEIO ROM         ,ZARNO_FIN.REGIAO_VENDA REG      "
+        "   "
         ",(SELECT VISUALIZAR_REGIOES FROM ZARNO_RH.FUNCIONARIO WHERE USERNAME = USER) FU    WHERE "
         "ROM.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA      AND ROM.SEQUENCIAL_REGIAO_VENDA = "
         "DECODE( 0 ,0,ROM.SEQUENCIAL_REGIAO_VENDA,0)      AND ROM.CODIGO_EMPRESA = 1      AND "
@@ -331,10 +347,10 @@ TEST_F(ModuleStatements, lookupDialogWrapsTheCallersStatement)
         const char* search;
         std::size_t rows;
     };
-    for (const Case& c : {Case{"", 1}, Case{"WHERE Upper(\"Data\") LIKE '%03/2026%'", 1},
-                          Case{"WHERE Upper(\"Região Venda\") LIKE '%SU%'", 1},
-                          Case{"WHERE \"Região Venda\" LIKE '%SU%'", 0}, Case{"WHERE \"Romaneio\" = '1'", 1},
-                          Case{"WHERE \"Romaneio\" > '1'", 0}}) {
+    for (const Case& c :
+         {Case{"", 1}, Case{"WHERE Upper(\"Data\") LIKE '%03/2026%'", 1},
+          Case{"WHERE Upper(\"Região Venda\") LIKE '%SU%'", 1}, Case{"WHERE \"Região Venda\" LIKE '%SU%'", 0},
+          Case{"WHERE \"Romaneio\" = '1'", 1}, Case{"WHERE \"Romaneio\" > '1'", 0}}) {
         SCOPED_TRACE(c.search);
         const auto r = run("SELECT * FROM (\n" + lookup + "\n)\n/* Clausula WHERE */\n" + c.search +
                            "\n/* Clausula ORDER BY */\nORDER BY \"Romaneio\"");
@@ -354,11 +370,12 @@ TEST_F(ModuleStatements, windowAndSessionStatements)
                   },
                   nullptr, nullptr, nullptr),
               SQLITE_OK);
-    const auto companies = run("select * from(\nselect codigo_empresa,\n"
-                               "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,\n"
-                               "       uf,\n       cidade ||' - ' ||uf cidade,\n       razao_social nome_empresa\n"
-                               "from zarno_fis.empresa\nwhere zarno.permissao_empresa(empresa.codigo_empresa) = 1\n"
-                               ")order by razao_social");
+    const auto companies =
+        run("select * from(\nselect codigo_empresa,\n"
+            "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,\n"
+            "       uf,\n       cidade ||' - ' ||uf cidade,\n       razao_social nome_empresa\n"
+            "from zarno_fis.empresa\nwhere zarno.permissao_empresa(empresa.codigo_empresa) = 1\n"
+            ")order by razao_social");
     EXPECT_EQ(companies.names,
               (std::vector<std::string>{"CODIGO_EMPRESA", "RAZAO_SOCIAL", "UF", "CIDADE", "NOME_EMPRESA"}));
     ASSERT_EQ(companies.rows.size(), 1u);
@@ -367,34 +384,39 @@ TEST_F(ModuleStatements, windowAndSessionStatements)
 
     EXPECT_EQ(scalar("SELECT VISUALIZAR_REGIOES\n  FROM ZARNO_RH.FUNCIONARIO\n WHERE USERNAME = USER"), "1");
     binds["CODIGO_EMPRESA"] = 1;
-    EXPECT_EQ(scalar(" select /*PRG #344*/ p.filtro_digitacao_pedido \n   from zarno_ven.parametros p         "
-                     "        \n  where p.codigo_empresa = :codigo_empresa     "),
-              "R");
+    EXPECT_EQ(
+        scalar(" select /*PRG #344*/ p.filtro_digitacao_pedido \n   from zarno_ven.parametros p         "
+               "        \n  where p.codigo_empresa = :codigo_empresa     "),
+        "R");
     textBinds["1"] = "1";
-    EXPECT_EQ(scalar("SELECT PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY') FROM ZARNO_VEN.ROMANEIO WHERE "
-                     "SEQUENCIAL_ROMANEIO = :1"),
-              "ABC1234 - 02/03/2026");
+    EXPECT_EQ(
+        scalar("SELECT PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY') FROM ZARNO_VEN.ROMANEIO WHERE "
+               "SEQUENCIAL_ROMANEIO = :1"),
+        "ABC1234 - 02/03/2026");
     EXPECT_EQ(scalar("SELECT CLI.RAZAO_SOCIAL FROM ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI WHERE "
                      "CLI.CODIGO_CLIENTE = :1\nAND (PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE)"),
               "Mercado");
     binds["SEQUENCIAL_ROMANEIO"] = 1;
-    const auto notes = run("SELECT SEQUENCIAL_PEDIDO, TRIM(OBSERVACAO) OBSERVACAO FROM ZARNO_VEN.PEDIDO WHERE "
-                           "SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY SEQUENCIAL_PEDIDO ASC");
+    const auto notes =
+        run("SELECT SEQUENCIAL_PEDIDO, TRIM(OBSERVACAO) OBSERVACAO FROM ZARNO_VEN.PEDIDO WHERE "
+            "SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY SEQUENCIAL_PEDIDO ASC");
     EXPECT_EQ(notes.rows, (std::vector<std::vector<std::string>>{{"1", "Nota de teste"}}));
 }
 
 TEST_F(ModuleStatements, shippedItemsCheck)
 {
-    exec("INSERT INTO \"ZARNO_MAT.NOTA_SAIDA\" (ID_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, SEQUENCIAL_PEDIDO, "
+    exec("INSERT INTO \"ZARNO_MAT.NOTA_SAIDA\" (ID_NOTA_SAIDA, CODIGO_EMPRESA, NOTA_SAIDA, SERIE, "
+         "SEQUENCIAL_PEDIDO, "
          "SEQUENCIAL_ROMANEIO) VALUES (2, 1, 556, '1', 1, 1)");
-    const std::string sql = " SELECT 1  \n FROM zarno_ven.item_pedido_lote ipl, \n        zarno_ven.item_pedido ip, \n"
-                            "        zarno_ven.pedido p, \n        zarno_ven.romaneio r, \n"
-                            "        zarno_mat.nota_saida n \n  WHERE ipl.sequencial_item_pedido = "
-                            "ip.sequencial_item_pedido \n    AND ip.sequencial_pedido       = p.sequencial_pedido \n"
-                            "    and p.sequencial_pedido        = n.sequencial_pedido \n"
-                            "    AND n.sequencial_romaneio      = r.sequencial_romaneio \n"
-                            "    AND p.sequencial_pedido        = DECODE(:sequencial_pedido, 0, p.sequencial_pedido, "
-                            ":sequencial_pedido) \nunion all \n SELECT 1 \n FROM dual \n WHERE 1 = 0 \n";
+    const std::string sql =
+        " SELECT 1  \n FROM zarno_ven.item_pedido_lote ipl, \n        zarno_ven.item_pedido ip, \n"
+        "        zarno_ven.pedido p, \n        zarno_ven.romaneio r, \n"
+        "        zarno_mat.nota_saida n \n  WHERE ipl.sequencial_item_pedido = "
+        "ip.sequencial_item_pedido \n    AND ip.sequencial_pedido       = p.sequencial_pedido \n"
+        "    and p.sequencial_pedido        = n.sequencial_pedido \n"
+        "    AND n.sequencial_romaneio      = r.sequencial_romaneio \n"
+        "    AND p.sequencial_pedido        = DECODE(:sequencial_pedido, 0, p.sequencial_pedido, "
+        ":sequencial_pedido) \nunion all \n SELECT 1 \n FROM dual \n WHERE 1 = 0 \n";
     binds["SEQUENCIAL_PEDIDO"] = 1;
     EXPECT_EQ(run(sql).rows.size(), 3u);
     binds["SEQUENCIAL_PEDIDO"] = 2;
@@ -403,10 +425,12 @@ TEST_F(ModuleStatements, shippedItemsCheck)
 
 TEST_F(ModuleStatements, inconsistencyReportStatement)
 {
-    exec("INSERT INTO \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" (ID_INCONSISTENCIA, DATA, ESPECIE, DESCRICAO_ERRO) "
+    exec("INSERT INTO \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" (ID_INCONSISTENCIA, DATA, ESPECIE, "
+         "DESCRICAO_ERRO) "
          "VALUES (1, 46086, 'NF', 'Conta sem centro de custo')");
-    const auto r = run("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
-                       "  from zarno_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ");
+    const auto r =
+        run("select i.*,\n       substr(i.descricao_erro, 1, 250) descricao\n"
+            "  from zarno_fis.inconsistencia_contabilizacao i\norder by i.data,\n         i.especie\n ");
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.names.back(), "DESCRICAO");
     EXPECT_EQ(r.names.front(), "ID_INCONSISTENCIA");

@@ -146,24 +146,29 @@ private:
     void registerDoubles()
     {
         auto add = [this](const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**)) {
-            ASSERT_EQ(sqlite3_create_function_v2(m_db, name, args, SQLITE_UTF8, this, fn, nullptr, nullptr, nullptr),
+            ASSERT_EQ(sqlite3_create_function_v2(m_db, name, args, SQLITE_UTF8, this, fn, nullptr, nullptr,
+                                                 nullptr),
                       SQLITE_OK);
         };
         add("SYS.USER", 0, [](sqlite3_context* ctx, int, sqlite3_value**) {
             sqlite3_result_text(ctx, "ANA", -1, SQLITE_STATIC);
         });
-        add("SYS.SYSDATE", 0, [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, kNow); });
+        add("SYS.SYSDATE", 0,
+            [](sqlite3_context* ctx, int, sqlite3_value**) { sqlite3_result_double(ctx, kNow); });
         add("SYS.SET_ROLE", 2, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
             auto* self = static_cast<DialectFixture*>(sqlite3_user_data(ctx));
-            self->roleCalls.push_back(std::string(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))) + "/" +
-                                      reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
+            self->roleCalls.push_back(
+                std::string(reinterpret_cast<const char*>(sqlite3_value_text(argv[0]))) + "/" +
+                reinterpret_cast<const char*>(sqlite3_value_text(argv[1])));
             sqlite3_result_null(ctx);
         });
         add("ZARNO.PKG_ZARNO.GET_EMPRESA", 0, [](sqlite3_context* ctx, int, sqlite3_value**) {
-            sqlite3_result_double(ctx, static_cast<DialectFixture*>(sqlite3_user_data(ctx))->companyOfSession);
+            sqlite3_result_double(ctx,
+                                  static_cast<DialectFixture*>(sqlite3_user_data(ctx))->companyOfSession);
         });
         add("ZARNO.PKG_ZARNO.SET_EMPRESA", 1, [](sqlite3_context* ctx, int, sqlite3_value** argv) {
-            static_cast<DialectFixture*>(sqlite3_user_data(ctx))->companyOfSession = sqlite3_value_double(argv[0]);
+            static_cast<DialectFixture*>(sqlite3_user_data(ctx))->companyOfSession =
+                sqlite3_value_double(argv[0]);
             sqlite3_result_null(ctx);
         });
     }

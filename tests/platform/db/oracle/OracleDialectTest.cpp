@@ -155,7 +155,8 @@ TEST_F(OracleDialect, dates)
 {
     exec("CREATE TABLE \"ZARNO.EV\" (ID INTEGER, QUANDO DATE)");
     // 01/03 00:00, 05/03 00:00, 05/03 14:07:09, 06/03 00:00
-    exec("INSERT INTO \"ZARNO.EV\" VALUES (1, 46082), (2, 46086), (3, " + std::to_string(kNow) + "), (4, 46087)");
+    exec("INSERT INTO \"ZARNO.EV\" VALUES (1, 46082), (2, 46086), (3, " + std::to_string(kNow) +
+         "), (4, 46087)");
     expectValues({
         {"TO_CHAR date", "TO_CHAR(d, 'DD/MM/YYYY')", "05/03/2026"},
         {"TO_CHAR time", "TO_CHAR(d, 'HH24:MI:SS')", "14:07:09"},
@@ -214,14 +215,16 @@ TEST_F(OracleDialect, nullsSortAsTheLargestValue)
     exec("INSERT INTO \"ZARNO.S\" VALUES (2), (NULL), (1)");
     EXPECT_EQ(column("SELECT v FROM zarno.s ORDER BY v"), (std::vector<std::string>{"1", "2", "NULL"}));
     EXPECT_EQ(column("SELECT v FROM zarno.s ORDER BY v DESC"), (std::vector<std::string>{"NULL", "2", "1"}));
-    EXPECT_EQ(column("SELECT v FROM zarno.s ORDER BY v NULLS FIRST"), (std::vector<std::string>{"NULL", "1", "2"}));
+    EXPECT_EQ(column("SELECT v FROM zarno.s ORDER BY v NULLS FIRST"),
+              (std::vector<std::string>{"NULL", "1", "2"}));
 }
 
 TEST_F(OracleDialect, reportedColumnNames)
 {
     const auto r = run("SELECT k \"Romaneio\", c Observacao, X.Observacao2, t.* FROM zarno.t t "
                        "CROSS JOIN (SELECT 1 observacao2 FROM dual) x");
-    EXPECT_EQ(r.names, (std::vector<std::string>{"Romaneio", "OBSERVACAO", "OBSERVACAO2", "K", "C", "N", "D", "Z"}));
+    EXPECT_EQ(r.names,
+              (std::vector<std::string>{"Romaneio", "OBSERVACAO", "OBSERVACAO2", "K", "C", "N", "D", "Z"}));
 }
 
 TEST_F(OracleDialect, quotedNamesMatchExactly)
@@ -236,7 +239,8 @@ TEST_F(OracleDialect, starExpandsInFromOrder)
 {
     exec("CREATE TABLE \"ZARNO.A\" (X INTEGER, Y VARCHAR2(5))");
     exec("INSERT INTO \"ZARNO.A\" VALUES (1, 'um')");
-    const auto r = run("SELECT * FROM (SELECT y \"Nome\", x FROM zarno.a) WHERE \"Nome\" LIKE 'u%' ORDER BY \"Nome\"");
+    const auto r =
+        run("SELECT * FROM (SELECT y \"Nome\", x FROM zarno.a) WHERE \"Nome\" LIKE 'u%' ORDER BY \"Nome\"");
     EXPECT_EQ(r.names, (std::vector<std::string>{"Nome", "X"}));
     ASSERT_EQ(r.rows.size(), 1u);
     EXPECT_EQ(r.rows[0], (std::vector<std::string>{"um", "1"}));
@@ -244,13 +248,14 @@ TEST_F(OracleDialect, starExpandsInFromOrder)
 
 TEST_F(OracleDialect, resultTypes)
 {
-    const auto r = run("SELECT TRUNC(d), NVL(d, d), MAX(d), SYSDATE, TO_DATE('05/03/2026', 'DD/MM/YYYY'), d + 1, "
-                       "x.dd, k, n * 2, TO_CHAR(n), d "
-                       "FROM zarno.t, (SELECT d dd FROM zarno.t) x GROUP BY TRUNC(d), d, x.dd, k, n");
+    const auto r =
+        run("SELECT TRUNC(d), NVL(d, d), MAX(d), SYSDATE, TO_DATE('05/03/2026', 'DD/MM/YYYY'), d + 1, "
+            "x.dd, k, n * 2, TO_CHAR(n), d "
+            "FROM zarno.t, (SELECT d dd FROM zarno.t) x GROUP BY TRUNC(d), d, x.dd, k, n");
     EXPECT_EQ(r.hints, (std::vector<FieldType>{FieldType::DateTime, FieldType::DateTime, FieldType::DateTime,
-                                                FieldType::DateTime, FieldType::DateTime, FieldType::DateTime,
-                                                FieldType::DateTime, FieldType::Unknown, FieldType::Float,
-                                                FieldType::Text, FieldType::DateTime}));
+                                               FieldType::DateTime, FieldType::DateTime, FieldType::DateTime,
+                                               FieldType::DateTime, FieldType::Unknown, FieldType::Float,
+                                               FieldType::Text, FieldType::DateTime}));
 }
 
 TEST_F(OracleDialect, dualWithAndWithoutSchema)
@@ -258,6 +263,9 @@ TEST_F(OracleDialect, dualWithAndWithoutSchema)
     EXPECT_EQ(scalar("SELECT dummy FROM dual"), "X");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM SYS.DUAL"), "1");
     EXPECT_EQ(scalar("select 1 from DUAL d where d.dummy = 'X'"), "1");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM dual, dual"), "1")
+        << "the same name twice is fine until a column is ambiguous";
+    EXPECT_THROW(translate("SELECT dual.dummy FROM dual, dual"), zarno::db::DatabaseError);
 }
 
 TEST_F(OracleDialect, tableWithoutAliasQualifiesItsColumns)
@@ -301,7 +309,8 @@ TEST_F(OracleDialect, routineNames)
     const std::vector<Case> cases = {
         {"SELECT ZARNO.PKG_ZARNO.GET_EMPRESA FROM dual", "\"ZARNO.PKG_ZARNO.GET_EMPRESA\"()"},
         {"SELECT zarno.permissao_empresa(1) FROM dual", "\"ZARNO.PERMISSAO_EMPRESA\"(1)"},
-        {"SELECT zarno.pkg_erro.mensagem_erro(:1) mensagem FROM dual", "\"ZARNO.PKG_ERRO.MENSAGEM_ERRO\"(:1)"},
+        {"SELECT zarno.pkg_erro.mensagem_erro(:1) mensagem FROM dual",
+         "\"ZARNO.PKG_ERRO.MENSAGEM_ERRO\"(:1)"},
         {"SELECT minha_funcao(1) FROM dual", "\"ZARNO.MINHA_FUNCAO\"(1)"},
     };
     for (const Case& c : cases) {
@@ -316,8 +325,9 @@ TEST_F(OracleDialect, blocksBecomeOneStatementEach)
 {
     exec("CREATE TABLE \"ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO\" (ID INTEGER)");
     const auto grava = translate("BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    EXPECT_EQ(grava.statements,
-              std::vector<std::string>{"SELECT \"ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA\"()"});
+    EXPECT_EQ(
+        grava.statements,
+        std::vector<std::string>{"SELECT \"ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA\"()"});
     const auto zera = translate("BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"
                                 "  DELETE ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
     ASSERT_EQ(zera.statements.size(), 2u);

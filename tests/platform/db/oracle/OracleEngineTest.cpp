@@ -2,7 +2,6 @@
 // module's named parameters and types its fields as Oracle would.
 
 #include "../EngineFixture.h"
-
 #include "platform/db/DatabaseError.h"
 
 using namespace zarno::db;
@@ -17,7 +16,8 @@ protected:
         EngineFixture::SetUp();
         hostExec("CREATE TABLE \"ZARNO_VEN.PEDIDO\" (SEQUENCIAL_PEDIDO INTEGER, CODIGO_EMPRESA INTEGER, "
                  "DATA_EMISSAO DATE, OBSERVACAO VARCHAR2(200))");
-        hostExec("CREATE TABLE \"ZARNO_VEN.ROMANEIO\" (SEQUENCIAL_ROMANEIO INTEGER, PLACA_VEICULO VARCHAR2(8))");
+        hostExec(
+            "CREATE TABLE \"ZARNO_VEN.ROMANEIO\" (SEQUENCIAL_ROMANEIO INTEGER, PLACA_VEICULO VARCHAR2(8))");
         hostExec("ALTER TABLE \"ZARNO_VEN.PEDIDO\" ADD COLUMN SEQUENCIAL_ROMANEIO INTEGER");
         hostExec("INSERT INTO \"ZARNO_VEN.PEDIDO\" VALUES (1, 1, 46086.5, '  Primeiro', 10), "
                  "(2, 1, 46087, NULL, NULL), (3, 2, 46088, 'Outra empresa', 10)");

@@ -56,9 +56,9 @@ TEST_F(TranslationErrors, unknownConstructsAreNamed)
 
 TEST_F(TranslationErrors, malformedTextIsRejectedWithItsPlace)
 {
-    const std::vector<const char*> cases = {"SELECT 'open FROM dual", "SELECT x FROM zarno.a WHERE", "SELECT FROM dual",
-                                            "SELECT 1 FROM dual /* open", "SELECT x ¤ 1 FROM zarno.a",
-                                            "SELECT 1 FROM dual extra words"};
+    const std::vector<const char*> cases = {"SELECT 'open FROM dual",    "SELECT x FROM zarno.a WHERE",
+                                            "SELECT FROM dual",          "SELECT 1 FROM dual /* open",
+                                            "SELECT x ¤ 1 FROM zarno.a", "SELECT 1 FROM dual extra words"};
     for (const char* sql : cases) {
         SCOPED_TRACE(sql);
         EXPECT_THROW(translate(sql), zarno::db::DatabaseError);

@@ -11,8 +11,15 @@ using zarno::db::oracle::OracleFormatError;
 TEST(OracleFormat, numberText)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {0, "0"},       {1, "1"},        {-7, "-7"},      {0.5, ".5"},         {-0.5, "-.5"},
-        {2.25, "2.25"}, {0.1 + 0.2, ".3"}, {1e20, "100000000000000000000"}, {123456.789, "123456.789"},
+        {0, "0"},
+        {1, "1"},
+        {-7, "-7"},
+        {0.5, ".5"},
+        {-0.5, "-.5"},
+        {2.25, "2.25"},
+        {0.1 + 0.2, ".3"},
+        {1e20, "100000000000000000000"},
+        {123456.789, "123456.789"},
     };
     for (const auto& [value, text] : cases)
         EXPECT_EQ(OracleFormat::numberText(value), text) << value;
@@ -30,8 +37,12 @@ TEST(OracleFormat, parseNumberIsStrict)
 TEST(OracleFormat, numberFormatsWithGroupsAndDecimals)
 {
     const std::vector<std::tuple<double, const char*, const char*>> cases = {
-        {1234.5, "9,999.99", " 1,234.50"}, {5, "9,999", "     5"}, {0.5, "999.99", "    .50"},
-        {-0.5, "990.99", "  -0.50"},       {7, "FM0000", "0007"},  {-7, "FM999", "-7"},
+        {1234.5, "9,999.99", " 1,234.50"},
+        {5, "9,999", "     5"},
+        {0.5, "999.99", "    .50"},
+        {-0.5, "990.99", "  -0.50"},
+        {7, "FM0000", "0007"},
+        {-7, "FM999", "-7"},
         {3, "S99", " +3"},
     };
     for (const auto& [value, format, text] : cases)
@@ -60,10 +71,18 @@ TEST(OracleFormat, dateFormatElements)
 {
     const double d = 46086.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0; // Thursday
     const std::vector<std::pair<const char*, const char*>> cases = {
-        {"DD/MM/YYYY", "05/03/2026"},    {"HH24:MI:SS", "14:07:09"}, {"DDMMYY", "050326"},
-        {"HH:MI AM", "02:07 PM"},        {"DD-MON-RR", "05-MAR-26"}, {"Mon", "Mar"},
-        {"fmMonth", "March"},            {"DY", "THU"},              {"YYYY\"x\"MM", "2026x03"},
-        {"FMDD/FMMM", "5/03"} /* FM toggles */,            {"DDD", "064"},             {"D", "5"},
+        {"DD/MM/YYYY", "05/03/2026"},
+        {"HH24:MI:SS", "14:07:09"},
+        {"DDMMYY", "050326"},
+        {"HH:MI AM", "02:07 PM"},
+        {"DD-MON-RR", "05-MAR-26"},
+        {"Mon", "Mar"},
+        {"fmMonth", "March"},
+        {"DY", "THU"},
+        {"YYYY\"x\"MM", "2026x03"},
+        {"FMDD/FMMM", "5/03"} /* FM toggles */,
+        {"DDD", "064"},
+        {"D", "5"},
     };
     for (const auto& [format, text] : cases)
         EXPECT_EQ(OracleFormat::formatDate(d, format), text) << format;
@@ -76,9 +95,11 @@ TEST(OracleFormat, parseDate)
               46086.0 + (14 * 3600 + 7 * 60 + 9) / 86400.0);
     EXPECT_EQ(OracleFormat::parseDate("050326", "DDMMYY", today), 46086.0);
     EXPECT_EQ(OracleFormat::parseDate("05-mar-26", "DD-MON-RR", today), 46086.0);
-    EXPECT_EQ(OracleFormat::parseDate("05/03/99", "DD/MM/RR", today), OracleFormat::dayCount(DateParts{1999, 3, 5}));
+    EXPECT_EQ(OracleFormat::parseDate("05/03/99", "DD/MM/RR", today),
+              OracleFormat::dayCount(DateParts{1999, 3, 5}));
     EXPECT_EQ(OracleFormat::parseDate("05", "DD", today), OracleFormat::dayCount(DateParts{2026, 7, 5}));
-    EXPECT_EQ(OracleFormat::parseDate("29/02/2024", "DD/MM/YYYY", today), OracleFormat::dayCount(DateParts{2024, 2, 29}));
+    EXPECT_EQ(OracleFormat::parseDate("29/02/2024", "DD/MM/YYYY", today),
+              OracleFormat::dayCount(DateParts{2024, 2, 29}));
     for (const char* bad : {"29/02/2026", "00/01/2026", "01/00/2026", "aa/01/2026", "01/01/2026x"})
         EXPECT_THROW(OracleFormat::parseDate(bad, "DD/MM/YYYY", today), OracleFormatError) << bad;
 }
@@ -98,10 +119,10 @@ TEST(OracleFormat, roundAndTruncAsDecimals)
 TEST(OracleFormat, likeMatching)
 {
     const std::vector<std::tuple<const char*, const char*, const char*, bool>> cases = {
-        {"abc", "a%", "", true},    {"abc", "%c", "", true},     {"abc", "a_c", "", true},
-        {"abc", "A%", "", false},   {"abc", "%b%", "", true},    {"abc", "ab", "", false},
-        {"aXbXc", "%X%c", "", true}, {"ção", "_ã_", "", true},   {"10%", "10!%", "!", true},
-        {"105", "10!%", "!", false}, {"", "%", "", true},        {"abcbc", "%bc", "", true},
+        {"abc", "a%", "", true},     {"abc", "%c", "", true},  {"abc", "a_c", "", true},
+        {"abc", "A%", "", false},    {"abc", "%b%", "", true}, {"abc", "ab", "", false},
+        {"aXbXc", "%X%c", "", true}, {"ção", "_ã_", "", true}, {"10%", "10!%", "!", true},
+        {"105", "10!%", "!", false}, {"", "%", "", true},      {"abcbc", "%bc", "", true},
     };
     for (const auto& [text, pattern, escape, match] : cases)
         EXPECT_EQ(OracleFormat::like(text, pattern, escape), match) << text << " LIKE " << pattern;

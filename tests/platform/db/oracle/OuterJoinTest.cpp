@@ -66,9 +66,10 @@ TEST_F(OuterJoin, joinsAreEmittedInDependencyOrder)
 
 TEST_F(OuterJoin, constantConditionWithoutMarkFiltersTheNullExtendedRows)
 {
-    EXPECT_EQ(rows("SELECT r.id FROM rom r, cli c, veic v, mot m WHERE r.cli_id = c.id AND r.veic_id = v.id(+) "
-                   "AND v.mot_id = m.id(+) AND m.ativo = 'S'"),
-              (Rows{{"1"}}));
+    EXPECT_EQ(
+        rows("SELECT r.id FROM rom r, cli c, veic v, mot m WHERE r.cli_id = c.id AND r.veic_id = v.id(+) "
+             "AND v.mot_id = m.id(+) AND m.ativo = 'S'"),
+        (Rows{{"1"}}));
 }
 
 TEST_F(OuterJoin, unmarkedJoinTermMakesItAnInnerJoin)
@@ -99,8 +100,9 @@ TEST_F(OuterJoin, subqueryAliasAndMarkInsideAnExpression)
     EXPECT_EQ(rows("SELECT r.id, s.placa FROM rom r, (SELECT id, placa FROM veic WHERE id < 3) s "
                    "WHERE r.veic_id = s.id(+) AND r.id <= 3"),
               (Rows{{"1", "AAA1111"}, {"2", "BBB2222"}, {"3", "NULL"}}));
-    EXPECT_EQ(rows("SELECT r.id, v.placa FROM rom r, veic v WHERE r.id + 1 = v.id(+) + v.mot_id(+) AND r.id < 4"),
-              (Rows{{"1", "AAA1111"}, {"2", "NULL"}, {"3", "BBB2222"}}));
+    EXPECT_EQ(
+        rows("SELECT r.id, v.placa FROM rom r, veic v WHERE r.id + 1 = v.id(+) + v.mot_id(+) AND r.id < 4"),
+        (Rows{{"1", "AAA1111"}, {"2", "NULL"}, {"3", "BBB2222"}}));
 }
 
 TEST_F(OuterJoin, unqualifiedMarkedColumnIsResolvedThroughTheSchema)
@@ -126,12 +128,14 @@ TEST_F(OuterJoin, oracleErrors)
     };
     const std::vector<Case> cases = {
         {"two tables marked", "SELECT 1 FROM rom r, veic v WHERE r.veic_id(+) = v.id(+)", "ORA-01468"},
-        {"cycle", "SELECT 1 FROM rom r, veic v WHERE r.veic_id = v.id(+) AND r.id(+) = v.mot_id", "ORA-01416"},
+        {"cycle", "SELECT 1 FROM rom r, veic v WHERE r.veic_id = v.id(+) AND r.id(+) = v.mot_id",
+         "ORA-01416"},
         {"inside OR", "SELECT 1 FROM rom r, veic v WHERE r.veic_id = v.id(+) OR r.id = 1", "ORA-01719"},
         {"inside IN", "SELECT 1 FROM rom r, veic v WHERE r.veic_id = v.id(+) AND v.mot_id(+) IN (1, 2)",
          "ORA-01719"},
-        {"with an ANSI join", "SELECT 1 FROM rom r JOIN cli c ON c.id = r.cli_id, veic v WHERE r.veic_id = v.id(+)",
-         "ORA-25156"},
+        {"outside WHERE", "SELECT v.placa(+) FROM veic v", "ORA-30563"},
+        {"with an ANSI join",
+         "SELECT 1 FROM rom r JOIN cli c ON c.id = r.cli_id, veic v WHERE r.veic_id = v.id(+)", "ORA-25156"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
