@@ -82,7 +82,8 @@ const CampoTitulo kCamposTitulo[] = {
     {"", "TituloVariacaoCarteira", tpString},
     {"", "TituloCodigoReferencia", tpString},
     {"", "TituloTipoCobranca", tpString},
-    {"hibrido", "hibrido", tpBoolean},};
+    {"hibrido", "hibrido", tpBoolean},
+};
 
 const CampoTitulo kCamposImpressao[] = {
     {"TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", tpInteger},
@@ -99,19 +100,16 @@ const CampoTipado kCamposCedente[] = {
     {"CedenteEnderecoCEP", tpString},
     {"CedenteEnderecoCidadeIBGE", tpString},
     {"CedenteTelefone", tpString},
-    {"CedenteEmail", tpString},};
+    {"CedenteEmail", tpString},
+};
 
 const CampoTipado kCamposConta[] = {
-    {"ContaCodigoBanco", tpString},
-    {"ContaAgencia", tpString},
-    {"ContaAgenciaDV", tpString},
-    {"ContaNumero", tpString},
-    {"ContaNumeroDV", tpString},
-    {"ContaTipo", tpString},
-    {"ContaCodigoBeneficiario", tpString},
-    {"ContaCodigoEmpresa", tpString},
-    {"ContaValidacaoAtiva", tpBoolean},
-    {"ContaImpressaoAtualizada", tpBoolean},};
+    {"ContaCodigoBanco", tpString},        {"ContaAgencia", tpString},
+    {"ContaAgenciaDV", tpString},          {"ContaNumero", tpString},
+    {"ContaNumeroDV", tpString},           {"ContaTipo", tpString},
+    {"ContaCodigoBeneficiario", tpString}, {"ContaCodigoEmpresa", tpString},
+    {"ContaValidacaoAtiva", tpBoolean},    {"ContaImpressaoAtualizada", tpBoolean},
+};
 
 const CampoTipado kCamposConvenio[] = {
     {"ConvenioNumero", tpString},
@@ -128,9 +126,18 @@ const CampoTipado kCamposConvenio[] = {
     {"ConvenioApiKey", tpString},
     {"ConvenioApiSecret", tpString},
     {"ConvenioEstacao", tpString},
-    {"ConvenioNossoNumeroBanco", tpBoolean},};
+    {"ConvenioNossoNumeroBanco", tpBoolean},
+};
 
-enum Lista { Titulo, Impressao, Cedente, Conta, Convenio, QuantidadeListas };
+enum Lista
+{
+    Titulo,
+    Impressao,
+    Cedente,
+    Conta,
+    Convenio,
+    QuantidadeListas
+};
 
 std::array<std::unique_ptr<ListaCamposJson>, QuantidadeListas>& listas()
 {
@@ -138,23 +145,23 @@ std::array<std::unique_ptr<ListaCamposJson>, QuantidadeListas>& listas()
     return instance;
 }
 
-template <size_t N>
-std::unique_ptr<ListaCamposJson> criarLista(const CampoTitulo (&campos)[N])
+template <size_t N> std::unique_ptr<ListaCamposJson> criarLista(const CampoTitulo (&campos)[N])
 {
     auto lista = std::make_unique<ListaCamposJson>();
     for (const CampoTitulo& campo : campos) {
         const QString coluna = QString::fromLatin1(campo.coluna);
-        lista->add(coluna, std::make_unique<TDeDadosParaJSON>(coluna, QString::fromLatin1(campo.api), campo.tipo));
+        lista->add(coluna,
+                   std::make_unique<TDeDadosParaJSON>(coluna, QString::fromLatin1(campo.api), campo.tipo));
     }
     return lista;
 }
 
-template <size_t N>
-std::unique_ptr<ListaCamposJson> criarLista(const CampoTipado (&campos)[N])
+template <size_t N> std::unique_ptr<ListaCamposJson> criarLista(const CampoTipado (&campos)[N])
 {
     auto lista = std::make_unique<ListaCamposJson>();
     for (const CampoTipado& campo : campos) {
-        lista->add(QString::fromLatin1(campo.chave), std::make_unique<TDeDadosParaJSON>(QString(), QString(), campo.tipo));
+        lista->add(QString::fromLatin1(campo.chave),
+                   std::make_unique<TDeDadosParaJSON>(QString(), QString(), campo.tipo));
     }
     return lista;
 }

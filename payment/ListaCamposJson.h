@@ -12,7 +12,6 @@
 #include "TDeDadosParaJSON.h"
 
 #include <QString>
-
 #include <memory>
 #include <utility>
 #include <vector>

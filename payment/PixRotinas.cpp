@@ -9,7 +9,6 @@
 #include "platform/pix/TPixCDPSPItau.h"
 
 #include <QUuid>
-
 #include <memory>
 
 namespace zarno::payment {
@@ -185,8 +184,9 @@ TDadosQrCode PixCriarCob(const TConfiguracaoPix& configuracao, const TCobranca& 
     }
     if (dados.QrCode.isEmpty()) {
         const QString txId = novoTxId();
-        dados = endPoint.criarCobrancaImediata(txId) ? dadosDaCobranca(componente, endPoint.cobCompleta(), txId)
-                                                     : TDadosQrCode();
+        dados = endPoint.criarCobrancaImediata(txId)
+                    ? dadosDaCobranca(componente, endPoint.cobCompleta(), txId)
+                    : TDadosQrCode();
     }
     return dados;
 }

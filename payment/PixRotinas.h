@@ -21,7 +21,6 @@
 #include "TConfiguracaoPix.h"
 #include "TDadosPagamento.h"
 #include "TDadosQrCode.h"
-
 #include "platform/pix/CobCompleta.h"
 #include "platform/pix/TPixCDLoc.h"
 

@@ -4,7 +4,6 @@
 // milliseconds, the bank of the PSP (only 341 is served) and the credentials.
 
 #include <QString>
-
 #include <cstdint>
 
 namespace zarno::payment {

@@ -5,7 +5,6 @@
 
 #include "TPagamentoPix.h"
 #include "TQrCodePIX.h"
-
 #include "platform/pix/CobCompleta.h"
 
 #include <QString>

@@ -13,7 +13,10 @@ struct TDadosQrCode
     QString QrCode;
     QString IdTX;
 
-    bool isEmpty() const { return idLocation.isEmpty() && Location.isEmpty() && QrCode.isEmpty() && IdTX.isEmpty(); }
+    bool isEmpty() const
+    {
+        return idLocation.isEmpty() && Location.isEmpty() && QrCode.isEmpty() && IdTX.isEmpty();
+    }
 };
 
 } // namespace zarno::payment

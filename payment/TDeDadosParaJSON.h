@@ -14,9 +14,9 @@ class TDeDadosParaJSON
 public:
     TDeDadosParaJSON(const QString& ANomeColunaDataSet, const QString& ANomeColunaAPI,
                      TJSONTipoCampo ATipoDoCampoJSon)
-        : FNomeColunaDataSet(ANomeColunaDataSet), FNomeColunaAPI(ANomeColunaAPI), FTipoDoCampoJSON(ATipoDoCampoJSon)
-    {
-    }
+        : FNomeColunaDataSet(ANomeColunaDataSet), FNomeColunaAPI(ANomeColunaAPI),
+          FTipoDoCampoJSON(ATipoDoCampoJSon)
+    {}
 
     const QString& NomeColunaDataSet() const { return FNomeColunaDataSet; }
     void setNomeColunaDataSet(const QString& value) { FNomeColunaDataSet = value; }

@@ -3,6 +3,15 @@
 
 namespace zarno::payment {
 
-enum TJSONTipoCampo { tpString, tpNumeric, tpInteger, tpBoolean, tpDate, tpDateTime, tpMoney };
+enum TJSONTipoCampo
+{
+    tpString,
+    tpNumeric,
+    tpInteger,
+    tpBoolean,
+    tpDate,
+    tpDateTime,
+    tpMoney
+};
 
 } // namespace zarno::payment

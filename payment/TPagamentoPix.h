@@ -3,7 +3,6 @@
 // charge status and the charge as JSON (UTF-8).
 
 #include "TDadosPagamento.h"
-
 #include "platform/pix/StatusCobranca.h"
 
 #include <QByteArray>

@@ -18,9 +18,9 @@
 // With fGerar other than 1 the three producing operations clear the result and the two queries
 // return it unchanged (the last one an empty answer).
 
-#include "TConsultaImediata.h"
 #include "TCobranca.h"
 #include "TConfiguracaoPix.h"
+#include "TConsultaImediata.h"
 #include "TEmissaoQrCode.h"
 #include "TQrCodePIX.h"
 

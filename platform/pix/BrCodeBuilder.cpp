@@ -67,7 +67,8 @@ QString BrCodeBuilder::merchantAccount() const
         inner += field("01", key);
     }
     if (inner.size() > kMaxTemplateLength) {
-        throw PixError(QStringLiteral("Dados da conta do recebedor excedem %1 caracteres").arg(kMaxTemplateLength));
+        throw PixError(
+            QStringLiteral("Dados da conta do recebedor excedem %1 caracteres").arg(kMaxTemplateLength));
     }
     return field("26", inner);
 }

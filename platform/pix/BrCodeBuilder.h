@@ -15,7 +15,6 @@
 #include "Currency.h"
 
 #include <QString>
-
 #include <optional>
 
 namespace zarno::pix {

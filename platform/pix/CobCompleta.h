@@ -11,7 +11,6 @@
 #include <QDateTime>
 #include <QJsonObject>
 #include <QString>
-
 #include <vector>
 
 namespace zarno::pix {

@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QString>
-
 #include <vector>
 
 namespace zarno::pix {

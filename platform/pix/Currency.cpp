@@ -22,9 +22,8 @@ QString Currency::apiText() const
 {
     const std::int64_t magnitude = std::llabs(m_tenThousandths);
     const std::int64_t cents = (magnitude + 50) / 100;
-    const QString digits = QStringLiteral("%1.%2")
-                               .arg(cents / 100)
-                               .arg(static_cast<int>(cents % 100), 2, 10, QLatin1Char('0'));
+    const QString digits =
+        QStringLiteral("%1.%2").arg(cents / 100).arg(static_cast<int>(cents % 100), 2, 10, QLatin1Char('0'));
     return (m_tenThousandths < 0 && cents != 0) ? QLatin1Char('-') + digits : digits;
 }
 

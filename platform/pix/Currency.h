@@ -5,7 +5,6 @@
 // two, halves away from zero.
 
 #include <QString>
-
 #include <cstdint>
 
 namespace zarno::pix {

@@ -4,7 +4,12 @@
 
 namespace zarno::pix {
 
-enum class PixAmbiente { Teste = 0, Producao = 1, PreProducao = 2 };
+enum class PixAmbiente
+{
+    Teste = 0,
+    Producao = 1,
+    PreProducao = 2
+};
 
 // Out-of-range ordinals fall back to the test environment, never to production.
 inline PixAmbiente pixAmbienteFromOrdinal(int ordinal)

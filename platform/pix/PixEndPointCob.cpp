@@ -17,8 +17,9 @@ constexpr int kHttpCreated = 201;
 bool PixEndPointCob::criarCobrancaImediata(const QString& txid)
 {
     m_cobCompleta.clear();
-    const auto response = m_psp.enviar("PUT", pixPath(QStringLiteral("/cob"), txid),
-                                       QJsonDocument(m_cobSolicitada.toJson()).toJson(QJsonDocument::Compact));
+    const auto response =
+        m_psp.enviar("PUT", pixPath(QStringLiteral("/cob"), txid),
+                     QJsonDocument(m_cobSolicitada.toJson()).toJson(QJsonDocument::Compact));
     if (response.status != kHttpCreated) {
         m_psp.tratarProblema(response);
         return false;

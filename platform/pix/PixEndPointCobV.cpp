@@ -17,8 +17,9 @@ constexpr int kHttpCreated = 201;
 bool PixEndPointCobV::criarCobranca(const QString& txid)
 {
     m_cobVGerada.clear();
-    const auto response = m_psp.enviar("PUT", pixPath(QStringLiteral("/cobv"), txid),
-                                       QJsonDocument(m_cobVSolicitada.toJson()).toJson(QJsonDocument::Compact));
+    const auto response =
+        m_psp.enviar("PUT", pixPath(QStringLiteral("/cobv"), txid),
+                     QJsonDocument(m_cobVSolicitada.toJson()).toJson(QJsonDocument::Compact));
     if (response.status != kHttpCreated) {
         m_psp.tratarProblema(response);
         return false;

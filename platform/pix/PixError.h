@@ -4,7 +4,6 @@
 // never carries a secret (client secret, token, private key).
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace zarno::pix {

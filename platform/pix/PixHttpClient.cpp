@@ -3,7 +3,6 @@
 #include "PixError.h"
 
 #include <curl/curl.h>
-
 #include <memory>
 #include <mutex>
 
@@ -73,7 +72,8 @@ PixHttpClient::Response PixHttpClient::send(const Request& request) const
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, m_timeoutMs > 0 ? static_cast<long>(m_timeoutMs) : kDefaultTimeoutMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS,
+                     m_timeoutMs > 0 ? static_cast<long>(m_timeoutMs) : kDefaultTimeoutMs);
     if (!certificate.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_SSLCERT, certificate.constData());
     }

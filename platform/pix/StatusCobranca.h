@@ -7,7 +7,8 @@
 
 namespace zarno::pix {
 
-enum StatusCobranca {
+enum StatusCobranca
+{
     stcNENHUM = 0,
     stcATIVA = 1,
     stcCONCLUIDA = 2,

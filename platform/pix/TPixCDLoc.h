@@ -13,7 +13,6 @@
 #include "TPixCDPSP.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 

@@ -48,11 +48,9 @@ QString joinUrl(const QString& base, const QString& path)
 } // namespace
 
 TPixCDPSP::TPixCDPSP()
-    : m_epCob(std::make_unique<PixEndPointCob>(*this)),
-      m_epCobV(std::make_unique<PixEndPointCobV>(*this)),
+    : m_epCob(std::make_unique<PixEndPointCob>(*this)), m_epCobV(std::make_unique<PixEndPointCobV>(*this)),
       m_epLoc(std::make_unique<TACBrPixEndPointLoc>(*this))
-{
-}
+{}
 
 TPixCDPSP::~TPixCDPSP() = default;
 
@@ -140,10 +138,12 @@ void TPixCDPSP::lerRespostaToken(const PixHttpClient::Response& response)
     validade = validade > kMargemTokenSegundos ? validade - kMargemTokenSegundos : validade / 2;
     m_token = token;
     m_tokenValidoAte = QDateTime::currentDateTimeUtc().addSecs(validade);
-    registrarLog(QStringLiteral("Autenticado no PSP; token válido por %1 s").arg(validade), kNivelLogRequisicao);
+    registrarLog(QStringLiteral("Autenticado no PSP; token válido por %1 s").arg(validade),
+                 kNivelLogRequisicao);
 }
 
-PixHttpClient::Response TPixCDPSP::enviar(const QByteArray& method, const QString& path, const QByteArray& body)
+PixHttpClient::Response TPixCDPSP::enviar(const QByteArray& method, const QString& path,
+                                          const QByteArray& body)
 {
     m_problema.clear();
     const PspDirectory::Endpoints addresses = endpoints();
@@ -162,10 +162,9 @@ PixHttpClient::Response TPixCDPSP::enviar(const QByteArray& method, const QStrin
                  kNivelLogRequisicao);
     try {
         PixHttpClient::Response response = httpClient(addresses).send(request);
-        registrarLog(QStringLiteral("Resposta: HTTP %1 %2")
-                         .arg(response.status)
-                         .arg(QString::fromUtf8(response.body)),
-                     kNivelLogResposta);
+        registrarLog(
+            QStringLiteral("Resposta: HTTP %1 %2").arg(response.status).arg(QString::fromUtf8(response.body)),
+            kNivelLogResposta);
         return response;
     } catch (const PixError& error) {
         throw PixError(semSegredos(error.text()));

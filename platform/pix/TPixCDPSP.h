@@ -22,7 +22,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <memory>
 
 namespace zarno::pix {

@@ -2,9 +2,7 @@
 
 #include <QList>
 #include <QStringList>
-
 #include <gtest/gtest.h>
-
 #include <set>
 
 namespace zarno::payment {
@@ -37,10 +35,12 @@ TEST_F(BillingFieldMapTest, ListsHoldTheirEntriesInInsertionOrder)
         const char* lastKey;
     } cases[] = {
         {"titulo", BillingFieldMap::ListaCamposTitulo(), 59, "LOCAL_PAGAMENTO", "hibrido"},
-        {"impressao", BillingFieldMap::ListaCamposImpressao(), 1, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO"},
+        {"impressao", BillingFieldMap::ListaCamposImpressao(), 1, "TIPO_IMPRESSAO_PLUGBOLETO",
+         "TIPO_IMPRESSAO_PLUGBOLETO"},
         {"cedente", BillingFieldMap::ListaCamposCedente(), 11, "CedenteRazaoSocial", "CedenteEmail"},
         {"conta", BillingFieldMap::ListaCamposConta(), 10, "ContaCodigoBanco", "ContaImpressaoAtualizada"},
-        {"convenio", BillingFieldMap::ListaCamposConvenio(), 15, "ConvenioNumero", "ConvenioNossoNumeroBanco"},
+        {"convenio", BillingFieldMap::ListaCamposConvenio(), 15, "ConvenioNumero",
+         "ConvenioNossoNumeroBanco"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -101,7 +101,8 @@ TEST_F(BillingFieldMapTest, EmptyKeysStayDistinctEntries)
         expected << n;
     }
     EXPECT_EQ(positions, expected);
-    EXPECT_EQ(std::set<QString>(apiNames.begin(), apiNames.end()).size(), static_cast<size_t>(apiNames.size()));
+    EXPECT_EQ(std::set<QString>(apiNames.begin(), apiNames.end()).size(),
+              static_cast<size_t>(apiNames.size()));
     EXPECT_EQ(apiNames.first(), QStringLiteral("TituloCodDesconto"));
     EXPECT_EQ(apiNames.last(), QStringLiteral("TituloTipoCobranca"));
     EXPECT_EQ(titulo.indexOf(QString()), 25) << "a lookup of the empty key finds the first one";
@@ -119,7 +120,8 @@ TEST_F(BillingFieldMapTest, LookupsByKey)
     EXPECT_EQ(protesto->NomeColunaAPI(), QStringLiteral("titulocodprotesto"));
     EXPECT_EQ(titulo.find(QStringLiteral("NAO_EXISTE")), nullptr);
 
-    const TDeDadosParaJSON* impressao = BillingFieldMap::ListaCamposImpressao()->find(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"));
+    const TDeDadosParaJSON* impressao =
+        BillingFieldMap::ListaCamposImpressao()->find(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"));
     ASSERT_NE(impressao, nullptr);
     EXPECT_EQ(impressao->NomeColunaDataSet(), QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"));
     EXPECT_EQ(impressao->NomeColunaAPI(), QStringLiteral("TipoImpressao"));
@@ -135,22 +137,26 @@ TEST_F(BillingFieldMapTest, TypedListsCarryKeysAndTypesOnly)
         QStringList keys;
         QList<TJSONTipoCampo> types;
     } cases[] = {
-        {"cedente", BillingFieldMap::ListaCamposCedente(),
+        {"cedente",
+         BillingFieldMap::ListaCamposCedente(),
          {"CedenteRazaoSocial", "CedenteNomeFantasia", "CedenteCPFCNPJ", "CedenteEnderecoLogradouro",
-          "CedenteEnderecoNumero", "CedenteEnderecoComplemento", "CedenteEnderecoBairro", "CedenteEnderecoCEP",
-          "CedenteEnderecoCidadeIBGE", "CedenteTelefone", "CedenteEmail"},
+          "CedenteEnderecoNumero", "CedenteEnderecoComplemento", "CedenteEnderecoBairro",
+          "CedenteEnderecoCEP", "CedenteEnderecoCidadeIBGE", "CedenteTelefone", "CedenteEmail"},
          QList<TJSONTipoCampo>(11, tpString)},
-        {"conta", BillingFieldMap::ListaCamposConta(),
+        {"conta",
+         BillingFieldMap::ListaCamposConta(),
          {"ContaCodigoBanco", "ContaAgencia", "ContaAgenciaDV", "ContaNumero", "ContaNumeroDV", "ContaTipo",
           "ContaCodigoBeneficiario", "ContaCodigoEmpresa", "ContaValidacaoAtiva", "ContaImpressaoAtualizada"},
-         {tpString, tpString, tpString, tpString, tpString, tpString, tpString, tpString, tpBoolean, tpBoolean}},
-        {"convenio", BillingFieldMap::ListaCamposConvenio(),
+         {tpString, tpString, tpString, tpString, tpString, tpString, tpString, tpString, tpBoolean,
+          tpBoolean}},
+        {"convenio",
+         BillingFieldMap::ListaCamposConvenio(),
          {"ConvenioNumero", "ConvenioDescricao", "ConvenioCarteira", "ConvenioEspecie", "ConvenioPadraoCNAB",
           "ConvenioReiniciarDiariamente", "ConvenioNumeroRemessa", "ConvenioUtilizaVan", "Conta",
-          "ConvenioDensidaDeRemessa", "ConvenioApiId", "ConvenioApiKey", "ConvenioApiSecret", "ConvenioEstacao",
-          "ConvenioNossoNumeroBanco"},
-         {tpString, tpString, tpString, tpString, tpString, tpBoolean, tpString, tpBoolean, tpInteger, tpInteger,
-          tpString, tpString, tpString, tpString, tpBoolean}},
+          "ConvenioDensidaDeRemessa", "ConvenioApiId", "ConvenioApiKey", "ConvenioApiSecret",
+          "ConvenioEstacao", "ConvenioNossoNumeroBanco"},
+         {tpString, tpString, tpString, tpString, tpString, tpBoolean, tpString, tpBoolean, tpInteger,
+          tpInteger, tpString, tpString, tpString, tpString, tpBoolean}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

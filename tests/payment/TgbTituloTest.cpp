@@ -1,7 +1,7 @@
-#include "PspFixture.h"
-
-#include "payment/PixRotinas.h"
 #include "payment/TgbTitulo.h"
+
+#include "PspFixture.h"
+#include "payment/PixRotinas.h"
 #include "platform/pix/BrCodeBuilder.h"
 #include "platform/pix/PixError.h"
 
@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QStringList>
-
 #include <functional>
 
 namespace zarno::payment {
@@ -42,23 +41,21 @@ QString lastSegment(const Request& request)
 
 Response cobvCreated(const Request& request)
 {
-    return PspStandIn::json(201, QStringLiteral(R"({"txid":"%1","revisao":0,"status":"ATIVA",)"
-                                                R"("loc":{"id":1234,"location":"pix.example.com/qr/v2/cobv/%1","tipoCob":"cobv"},)"
-                                                R"("pixCopiaECola":"  COPIA-E-COLA-DO-PSP  "})")
-                                     .arg(lastSegment(request))
-                                     .toUtf8());
+    return PspStandIn::json(
+        201,
+        QStringLiteral(R"({"txid":"%1","revisao":0,"status":"ATIVA",)"
+                       R"("loc":{"id":1234,"location":"pix.example.com/qr/v2/cobv/%1","tipoCob":"cobv"},)"
+                       R"("pixCopiaECola":"  COPIA-E-COLA-DO-PSP  "})")
+            .arg(lastSegment(request))
+            .toUtf8());
 }
 
 Response cobCreatedWithoutText(const Request& request)
 {
-    return PspStandIn::json(201, QStringLiteral(R"({"txid":"%1","status":"ATIVA","loc":{"id":789,"location":"%2"}})")
-                                     .arg(lastSegment(request), kLocUrl)
-                                     .toUtf8());
-}
-
-Response fixed(Response response)
-{
-    return response;
+    return PspStandIn::json(
+        201, QStringLiteral(R"({"txid":"%1","status":"ATIVA","loc":{"id":789,"location":"%2"}})")
+                 .arg(lastSegment(request), kLocUrl)
+                 .toUtf8());
 }
 
 QJsonObject bodyOf(const Request& request)
@@ -131,7 +128,8 @@ protected:
     QString dynamicPayload(const QString& url, const QString& txId = QString()) const
     {
         const TEmissaoQrCode& e = m_titulo.EmissaoQrCode();
-        return BrCodeBuilder::dynamicPayload(e.fRecebedorNome, e.fRecebedorCidade, e.fRecebedorCEP, url, txId);
+        return BrCodeBuilder::dynamicPayload(e.fRecebedorNome, e.fRecebedorCidade, e.fRecebedorCEP, url,
+                                             txId);
     }
 
     TgbTitulo m_titulo;
@@ -200,12 +198,14 @@ const EdgeCase kEdgeCases[] = {
          EXPECT_EQ(t.QrCodePIX().fidLocation, QStringLiteral("789"));
          EXPECT_EQ(t.QrCodePIX().fLocation, kLocUrl);
          EXPECT_EQ(t.QrCodePIX().fQrCode,
-                   BrCodeBuilder::dynamicPayload(QStringLiteral("Frigorifico Exemplo Ltda"), QStringLiteral("Chapeco"),
-                                                 QStringLiteral("89801000"), kLocUrl, kOldTxId));
+                   BrCodeBuilder::dynamicPayload(QStringLiteral("Frigorifico Exemplo Ltda"),
+                                                 QStringLiteral("Chapeco"), QStringLiteral("89801000"),
+                                                 kLocUrl, kOldTxId));
      }},
     {"earlier_cobv_is_removed_before_a_new_one_even_when_removal_fails",
      [](TEmissaoQrCode& e) { e.fIdTX = kOldTxId; },
-     {{"PATCH", "/pix/v2/cobv/", [](const Request&) { return PspStandIn::problem(503, "Serviço indisponível", "tente depois"); }},
+     {{"PATCH", "/pix/v2/cobv/",
+       [](const Request&) { return PspStandIn::problem(503, "Serviço indisponível", "tente depois"); }},
       {"PUT", "/pix/v2/cobv/", cobvCreated}},
      gerarCobrancaPix,
      [](const TgbTitulo& t, const std::vector<Request>& api) {
@@ -278,7 +278,8 @@ const EdgeCase kEdgeCases[] = {
      cobvRoutes(), gerarCobrancaPix,
      [](const TgbTitulo&, const std::vector<Request>& api) {
          const QJsonObject valor = bodyOf(onlyCobvPut(api)).value(QStringLiteral("valor")).toObject();
-         EXPECT_EQ(compact(valor.value(QStringLiteral("desconto"))), R"({"modalidade":3,"valorPerc":"1.50"})");
+         EXPECT_EQ(compact(valor.value(QStringLiteral("desconto"))),
+                   R"({"modalidade":3,"valorPerc":"1.50"})");
      }},
     {"empty_location_id_queries_nothing_and_clears_the_payload",
      [](TEmissaoQrCode& e) { e.fidLocation.clear(); },
@@ -298,7 +299,8 @@ const EdgeCase kEdgeCases[] = {
      [](TgbTitulo& t) {
          for (const auto& operation : {&TgbTitulo::GerarCobrancaPix, &TgbTitulo::GerarCobrancaImediataPix}) {
              const TQrCodePIX& qr = (t.*operation)();
-             EXPECT_TRUE(qr.fQrCode.isEmpty() && qr.fIdTX.isEmpty() && qr.fidLocation.isEmpty() && qr.fLocation.isEmpty());
+             EXPECT_TRUE(qr.fQrCode.isEmpty() && qr.fIdTX.isEmpty() && qr.fidLocation.isEmpty() &&
+                         qr.fLocation.isEmpty());
          }
          t.ConsultarLocation();
          const auto consulta = t.ConsultarCobrancaImediataTXId();
@@ -333,10 +335,11 @@ TEST_F(TgbTituloTest, CobVRequestCarriesTheTitleChargeWithFourDecimalAmounts)
     EXPECT_EQ(requests[1].headers.value("authorization"), QByteArray("Bearer ") + PspStandIn::kToken);
     EXPECT_EQ(requests[1].clientCommonName, QStringLiteral("zarno-pix-client"));
     EXPECT_EQ(bodyOf(requests[1]),
-              QJsonDocument::fromJson(R"({"calendario":{"dataDeVencimento":"2026-12-31","validadeAposVencimento":30},)"
-                                      R"("valor":{"original":"1234.57","multa":{"modalidade":2,"valorPerc":"2.00"},)"
-                                      R"("juros":{"modalidade":2,"valorPerc":"0.03"}},)"
-                                      R"("chave":"7d9f0335-8dcc-4054-9bf9-0dbd61d36906"})")
+              QJsonDocument::fromJson(
+                  R"({"calendario":{"dataDeVencimento":"2026-12-31","validadeAposVencimento":30},)"
+                  R"("valor":{"original":"1234.57","multa":{"modalidade":2,"valorPerc":"2.00"},)"
+                  R"("juros":{"modalidade":2,"valorPerc":"0.03"}},)"
+                  R"("chave":"7d9f0335-8dcc-4054-9bf9-0dbd61d36906"})")
                   .object());
 }
 
@@ -350,7 +353,9 @@ TEST_F(TgbTituloTest, PayerNameWithoutDocumentIsRefusedBeforeAnyCharge)
             (m_titulo.*operation)();
             ADD_FAILURE() << "no error";
         } catch (const PixError& error) {
-            EXPECT_EQ(error.text(), QStringLiteral("Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ"));
+            EXPECT_EQ(
+                error.text(),
+                QStringLiteral("Caso o Nome do Devedor seja Informado, é necessário informar CPF ou CNPJ"));
         }
     }
     EXPECT_TRUE(standIn().apiRequests().empty());
@@ -387,7 +392,8 @@ TEST_F(TgbTituloTest, ImmediateChargeIsCreatedWhenTheEarlierOneIsNotActive)
                                           R"("chave":"7d9f0335-8dcc-4054-9bf9-0dbd61d36906"})")
                       .object());
         EXPECT_EQ(qr.fIdTX, newTxId);
-        EXPECT_EQ(qr.fQrCode, dynamicPayload(kLocUrl)) << "without a text from the PSP the payload is built here";
+        EXPECT_EQ(qr.fQrCode, dynamicPayload(kLocUrl))
+            << "without a text from the PSP the payload is built here";
         EXPECT_EQ(qr.fidLocation, QStringLiteral("789"));
         EXPECT_TRUE(m_titulo.EmissaoQrCode().fIdTX.isEmpty());
     }
@@ -395,7 +401,8 @@ TEST_F(TgbTituloTest, ImmediateChargeIsCreatedWhenTheEarlierOneIsNotActive)
 
 TEST_F(TgbTituloTest, FailedCreationLeavesTheResultEmpty)
 {
-    route({{"PUT", "/pix/v2/cobv/", [](const Request&) { return PspStandIn::problem(400, "Cobrança inválida", "valor"); }}});
+    route({{"PUT", "/pix/v2/cobv/",
+            [](const Request&) { return PspStandIn::problem(400, "Cobrança inválida", "valor"); }}});
     m_titulo.GerarCobrancaPix();
     EXPECT_TRUE(m_titulo.QrCodePIX().fQrCode.isEmpty());
     EXPECT_TRUE(m_titulo.QrCodePIX().fIdTX.isEmpty());
@@ -437,8 +444,9 @@ TEST_F(TgbTituloTest, GerarLocationPixCreatesALocationWhenTheTitleHasNone)
 {
     m_titulo.EmissaoQrCode().fIdTX = kOldTxId;
     route({{"POST", "/pix/v2/loc", [](const Request&) {
-                return PspStandIn::json(201, R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
-                                             R"("tipoCob":"cob","criacao":"2020-03-11T21:19:51.013Z"})");
+                return PspStandIn::json(
+                    201, R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
+                         R"("tipoCob":"cob","criacao":"2020-03-11T21:19:51.013Z"})");
             }}});
     const TQrCodePIX& qr = m_titulo.GerarLocationPix();
 
@@ -516,23 +524,25 @@ TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdReportsThePayment)
 {
     m_titulo.EmissaoQrCode().fidLocation = QStringLiteral("7716");
     m_titulo.EmissaoQrCode().fIdTX = kOldTxId;
-    route({{"GET", "/pix/v2/loc/", [](const Request&) {
+    route({{"GET", "/pix/v2/loc/",
+            [](const Request&) {
                 return PspStandIn::json(200, QStringLiteral(R"({"id":7716,"location":"%1","txid":"%2"})")
                                                  .arg(kLocUrl, kOldTxId)
                                                  .toUtf8());
             }},
            {"GET", "/pix/v2/cob/", [](const Request&) {
                 return PspStandIn::json(
-                    200, QStringLiteral(R"({"txid":"%1","status":"CONCLUIDA","valor":{"original":"37.00"},)"
-                                        R"("pix":[{"endToEndId":"E12345678202612311200abcdefghijk","txid":"%1",)"
-                                        R"("valor":"37.00","horario":"2026-12-31T12:00:00.000Z"}]})")
-                             .arg(kOldTxId)
-                             .toUtf8());
+                    200,
+                    QStringLiteral(R"({"txid":"%1","status":"CONCLUIDA","valor":{"original":"37.00"},)"
+                                   R"("pix":[{"endToEndId":"E12345678202612311200abcdefghijk","txid":"%1",)"
+                                   R"("valor":"37.00","horario":"2026-12-31T12:00:00.000Z"}]})")
+                        .arg(kOldTxId)
+                        .toUtf8());
             }}});
     const auto consulta = m_titulo.ConsultarCobrancaImediataTXId();
 
-    EXPECT_EQ(calls(standIn().apiRequests()),
-              (QStringList{QStringLiteral("GET /pix/v2/loc/7716"), QStringLiteral("GET /pix/v2/cob/") + kOldTxId}));
+    EXPECT_EQ(calls(standIn().apiRequests()), (QStringList{QStringLiteral("GET /pix/v2/loc/7716"),
+                                                           QStringLiteral("GET /pix/v2/cob/") + kOldTxId}));
     EXPECT_EQ(consulta->fConsultaJson, kOldTxId);
     EXPECT_EQ(consulta->fQrCodePIX.fQrCode, dynamicPayload(kLocUrl));
     EXPECT_EQ(consulta->fDadosPagamento.fStatus, zarno::pix::stcCONCLUIDA);
@@ -540,8 +550,9 @@ TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdReportsThePayment)
     EXPECT_EQ(consulta->fDadosPagamento.fendToEndId, QStringLiteral("E12345678202612311200abcdefghijk"));
     EXPECT_EQ(consulta->fDadosPagamento.fDataHora, QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC));
     EXPECT_EQ(consulta->fCobCompleta.txid, kOldTxId);
-    EXPECT_EQ(QJsonDocument::fromJson(consulta->fRetornoJson.toUtf8()).object().value(QStringLiteral("status")),
-              QStringLiteral("CONCLUIDA"));
+    EXPECT_EQ(
+        QJsonDocument::fromJson(consulta->fRetornoJson.toUtf8()).object().value(QStringLiteral("status")),
+        QStringLiteral("CONCLUIDA"));
     EXPECT_EQ(consulta->fDadosPagamento.fRetorno, consulta->fRetornoJson.toUtf8());
     EXPECT_EQ(m_titulo.EmissaoQrCode().fIdTX, kOldTxId);
 }
@@ -550,7 +561,8 @@ TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdSwallowsFailuresAndKeepsWhatI
 {
     m_titulo.EmissaoQrCode().fidLocation = QStringLiteral("7716");
     m_titulo.EmissaoQrCode().fIdTX = kOldTxId;
-    route({{"GET", "/pix/v2/loc/", [](const Request&) {
+    route({{"GET", "/pix/v2/loc/",
+            [](const Request&) {
                 return PspStandIn::json(200, QStringLiteral(R"({"id":7716,"location":"%1","txid":"%2"})")
                                                  .arg(kLocUrl, kOldTxId)
                                                  .toUtf8());

@@ -1,9 +1,9 @@
 #include "platform/pix/BrCodeBuilder.h"
+
 #include "platform/pix/Crc16.h"
 #include "platform/pix/PixError.h"
 
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using zarno::pix::BrCodeBuilder;
@@ -28,8 +28,8 @@ const PublishedPayload kPublished[] = {
     {"static_key", "123e4567-e12b-12d1-a456-426655440000", "", "Fulano de Tal", "BRASILIA", "", std::nullopt,
      "00020126580014br.gov.bcb.pix0136123e4567-e12b-12d1-a456-4266554400005204000053039865802BR5913Fulano de "
      "Tal6008BRASILIA62070503***63041D3D"},
-    {"dynamic_location", "", "pix.example.com/8b3da2f39a4140d1a91abd93113bd441", "Fulano de Tal", "BRASILIA", "",
-     std::nullopt,
+    {"dynamic_location", "", "pix.example.com/8b3da2f39a4140d1a91abd93113bd441", "Fulano de Tal", "BRASILIA",
+     "", std::nullopt,
      "00020101021226700014br.gov.bcb.pix2548pix.example.com/"
      "8b3da2f39a4140d1a91abd93113bd4415204000053039865802BR5913Fulano de Tal6008BRASILIA62070503***630464E4"},
     {"dynamic_with_postal_code", "", "pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25",
@@ -37,15 +37,16 @@ const PublishedPayload kPublished[] = {
      "00020101021226760014br.gov.bcb.pix2554pix.example.com/qr/v2/"
      "9d36b84fc70b478fb95c12729b90ca255204000053039865802BR5920EMPRESA EXEMPLO LTDA6009SAO "
      "PAULO61080131010062070503***63045B59"},
-    {"crc_with_leading_zero", "", "pix.example.com/qr/v2/cobv/2353c790eefb11eaadc10242ac120003", "FULANO DE TAL",
-     "BRASILIA", "", 1500.0,
+    {"crc_with_leading_zero", "", "pix.example.com/qr/v2/cobv/2353c790eefb11eaadc10242ac120003",
+     "FULANO DE TAL", "BRASILIA", "", 1500.0,
      "00020101021226810014br.gov.bcb.pix2559pix.example.com/qr/v2/cobv/"
      "2353c790eefb11eaadc10242ac12000352040000530398654071500.005802BR5913FULANO DE "
      "TAL6008BRASILIA62070503***630407AA"},
-    {"name_25_city_15", "", "pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002", "ABCDEFGHIJKLMNOPQRSTUVWXY",
-     "ABCDEFGHIJKLMNO", "", std::nullopt,
+    {"name_25_city_15", "", "pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",
+     "ABCDEFGHIJKLMNOPQRSTUVWXY", "ABCDEFGHIJKLMNO", "", std::nullopt,
      "00020101021226760014br.gov.bcb.pix2554pix.example.com/qr/v2/"
-     "2353c790eefb11eaadc10242ac1200025204000053039865802BR5925ABCDEFGHIJKLMNOPQRSTUVWXY6015ABCDEFGHIJKLMNO620705"
+     "2353c790eefb11eaadc10242ac1200025204000053039865802BR5925ABCDEFGHIJKLMNOPQRSTUVWXY6015ABCDEFGHIJKLMNO62"
+     "0705"
      "03***6304A7B2"},
 };
 
@@ -92,9 +93,9 @@ TEST(Crc16Test, CheckValueAndLeadingZeros)
 
 TEST(BrCodeBuilderTest, DynamicPayloadDropsTheSchemeOfTheUrl)
 {
-    const QString plain = BrCodeBuilder::dynamicPayload(QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"),
-                                                        QString(),
-                                                        QStringLiteral("pix.example.com/8b3da2f39a4140d1a91abd93113bd441"));
+    const QString plain =
+        BrCodeBuilder::dynamicPayload(QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(),
+                                      QStringLiteral("pix.example.com/8b3da2f39a4140d1a91abd93113bd441"));
     const QString withScheme = BrCodeBuilder::dynamicPayload(
         QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(),
         QStringLiteral("https://pix.example.com/8b3da2f39a4140d1a91abd93113bd441"));
@@ -106,9 +107,10 @@ TEST(BrCodeBuilderTest, DynamicPayloadKeepsTheReferenceLabelForTheLocation)
 {
     // A 32-digit transaction id does not fit the 25-character label; the payer reads it from the
     // location, so the label stays "***".
-    const QString payload = BrCodeBuilder::dynamicPayload(
-        QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(),
-        QStringLiteral("pix.example.com/8b3da2f39a4140d1a91abd93113bd441"), QStringLiteral("7978c0c97ea847e78e8849634473c1f1"));
+    const QString payload =
+        BrCodeBuilder::dynamicPayload(QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(),
+                                      QStringLiteral("pix.example.com/8b3da2f39a4140d1a91abd93113bd441"),
+                                      QStringLiteral("7978c0c97ea847e78e8849634473c1f1"));
     EXPECT_EQ(payload.toStdString(), kPublished[1].expected);
 }
 
@@ -128,7 +130,8 @@ TEST(BrCodeBuilderTest, AccentsAreRemovedAndLongTextsCutBeforeMeasuring)
 {
     const QString payload = BrCodeBuilder::dynamicPayload(
         QStringLiteral("Frigorífico São João do Paraná Ltda"), QStringLiteral("São José dos Pinhais"),
-        QStringLiteral("83005-000"), QStringLiteral("pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25"));
+        QStringLiteral("83005-000"),
+        QStringLiteral("pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25"));
     EXPECT_TRUE(payload.contains(QStringLiteral("5925Frigorifico Sao Joao do P"))) << payload.toStdString();
     EXPECT_TRUE(payload.contains(QStringLiteral("6015Sao Jose dos Pi"))) << payload.toStdString();
     EXPECT_TRUE(payload.contains(QStringLiteral("610983005-000"))) << payload.toStdString();
@@ -148,10 +151,12 @@ TEST(BrCodeBuilderTest, MissingOrInvalidDataFailsWithItsMessage)
         QString locationUrl;
         QString expected;
     } cases[] = {
-        {"no name", QString(), QStringLiteral("BRASILIA"), url, QStringLiteral("Nome do Recebedor não informado")},
+        {"no name", QString(), QStringLiteral("BRASILIA"), url,
+         QStringLiteral("Nome do Recebedor não informado")},
         {"blank name", QStringLiteral("   "), QStringLiteral("BRASILIA"), url,
          QStringLiteral("Nome do Recebedor não informado")},
-        {"no city", QStringLiteral("Fulano"), QString(), url, QStringLiteral("Cidade do Recebedor não informada")},
+        {"no city", QStringLiteral("Fulano"), QString(), url,
+         QStringLiteral("Cidade do Recebedor não informada")},
         {"no url", QStringLiteral("Fulano"), QStringLiteral("BRASILIA"), QString(),
          QStringLiteral("URL do Location não informada")},
         {"url over 77", QStringLiteral("Fulano"), QStringLiteral("BRASILIA"),

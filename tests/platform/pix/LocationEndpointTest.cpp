@@ -1,5 +1,4 @@
 #include "PspFixture.h"
-
 #include "platform/pix/BrCodeBuilder.h"
 #include "platform/pix/TACBrPixEndPointLoc.h"
 #include "platform/pix/TPixCDLoc.h"
@@ -10,8 +9,9 @@
 namespace zarno::pix::testing {
 namespace {
 
-const QByteArray kLocCriada = R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
-                              R"("tipoCob":"cob","criacao":"2020-03-11T21:19:51.013Z"})";
+const QByteArray kLocCriada =
+    R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
+    R"("tipoCob":"cob","criacao":"2020-03-11T21:19:51.013Z"})";
 const QString kLocUrl = QStringLiteral("pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002");
 
 class LocationEndpointTest : public PspFixture
@@ -61,7 +61,8 @@ TEST_F(LocationEndpointTest, CriarLocationPostsTheDefaultBodyAndBuildsTheCopyAnd
     EXPECT_EQ(loc().locationCompleta().location, kLocUrl);
     EXPECT_EQ(loc().locationCompleta().tipoCob, QStringLiteral("cob"));
     EXPECT_EQ(loc().CopiaECola(),
-              BrCodeBuilder::dynamicPayload(QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(), kLocUrl));
+              BrCodeBuilder::dynamicPayload(QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"),
+                                            QString(), kLocUrl));
     EXPECT_EQ(m_log.value(0), QStringLiteral("CriarLocation( 7978c0c97ea847e78e8849634473c1f1 )"));
 }
 
@@ -85,7 +86,8 @@ TEST_F(LocationEndpointTest, CopyAndPasteTextNeedsTheReceiverAndIsNotReplaced)
         {"complete receiver", QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QString(), true},
         {"no receiver name", QString(), QStringLiteral("BRASILIA"), QString(), false},
         {"no receiver city", QStringLiteral("Fulano de Tal"), QString(), QString(), false},
-        {"text already there", QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"), QStringLiteral("ANTERIOR"), false},
+        {"text already there", QStringLiteral("Fulano de Tal"), QStringLiteral("BRASILIA"),
+         QStringLiteral("ANTERIOR"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,8 +118,9 @@ TEST_F(LocationEndpointTest, LogLinesAppearOnlyAboveLevelOne)
 
 TEST_F(LocationEndpointTest, ConsultarLocationReadsTheLocationWithItsTransactionId)
 {
-    answerApiWith(PspStandIn::json(200, R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
-                                        R"("tipoCob":"cob","txid":"655dfdb1a4514b8fbb58254b958913fb"})"));
+    answerApiWith(PspStandIn::json(
+        200, R"({"id":7716,"location":"pix.example.com/qr/v2/2353c790eefb11eaadc10242ac120002",)"
+             R"("tipoCob":"cob","txid":"655dfdb1a4514b8fbb58254b958913fb"})"));
     ASSERT_TRUE(loc().ConsultarLocation(QStringLiteral("7716")));
     const auto api = standIn().apiRequests();
     ASSERT_EQ(api.size(), 1u);

@@ -3,7 +3,6 @@
 #include "platform/pix/Devedor.h"
 
 #include <QJsonDocument>
-
 #include <gtest/gtest.h>
 
 using zarno::pix::Currency;
@@ -19,9 +18,15 @@ TEST(CurrencyTest, RoundsToFourDecimalsAndWritesTwo)
         long long tenThousandths;
         const char* apiText;
     } cases[] = {
-        {37.0, 370000, "37.00"},         {1.23456, 12346, "1.23"},       {1.23454, 12345, "1.23"},
-        {10.125, 101250, "10.13"},       {0.005, 50, "0.01"},            {0.00004, 0, "0.00"},
-        {1234567.891, 12345678910, "1234567.89"}, {-2.5, -25000, "-2.50"}, {1500, 15000000, "1500.00"},
+        {37.0, 370000, "37.00"},
+        {1.23456, 12346, "1.23"},
+        {1.23454, 12345, "1.23"},
+        {10.125, 101250, "10.13"},
+        {0.005, 50, "0.01"},
+        {0.00004, 0, "0.00"},
+        {1234567.891, 12345678910, "1234567.89"},
+        {-2.5, -25000, "-2.50"},
+        {1500, 15000000, "1500.00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -41,12 +46,9 @@ TEST(DevedorTest, DocumentDigitsDecideBetweenCpfAndCnpj)
         const char* cpf;
         const char* cnpj;
     } cases[] = {
-        {"123.456.789-09", "12345678909", ""},
-        {"12345678909", "12345678909", ""},
-        {"1234567890", "1234567890", ""},
-        {"12.345.678/0001-95", "", "12345678000195"},
-        {"00038166000105", "", "00038166000105"},
-        {"CPF: ---", "", ""},
+        {"123.456.789-09", "12345678909", ""},    {"12345678909", "12345678909", ""},
+        {"1234567890", "1234567890", ""},         {"12.345.678/0001-95", "", "12345678000195"},
+        {"00038166000105", "", "00038166000105"}, {"CPF: ---", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.documento);
@@ -64,17 +66,19 @@ TEST(CobVSolicitadaTest, DiscountIsAListForFixedDateModalitiesAndAValueOtherwise
     cobV.valorOriginal = Currency::fromDouble(100);
     cobV.desconto.modalidade = 2;
     cobV.desconto.descontosDataFixa.push_back({QDate(2026, 12, 31), Currency::fromDouble(5)});
-    EXPECT_EQ(QJsonDocument(cobV.toJson()).toJson(QJsonDocument::Compact).toStdString(),
-              R"({"calendario":{"dataDeVencimento":"2026-12-31","validadeAposVencimento":0},"chave":"",)"
-              R"("valor":{"desconto":{"descontoDataFixa":[{"data":"2026-12-31","valorPerc":"5.00"}],"modalidade":2},)"
-              R"("original":"100.00"}})");
+    EXPECT_EQ(
+        QJsonDocument(cobV.toJson()).toJson(QJsonDocument::Compact).toStdString(),
+        R"({"calendario":{"dataDeVencimento":"2026-12-31","validadeAposVencimento":0},"chave":"",)"
+        R"("valor":{"desconto":{"descontoDataFixa":[{"data":"2026-12-31","valorPerc":"5.00"}],"modalidade":2},)"
+        R"("original":"100.00"}})");
 
     cobV.desconto = {3, Currency::fromDouble(1.5), {}};
     cobV.multa = {2, Currency::fromDouble(2)};
     const QJsonObject valor = cobV.toJson().value(QStringLiteral("valor")).toObject();
-    EXPECT_EQ(QJsonDocument(valor).toJson(QJsonDocument::Compact).toStdString(),
-              R"({"desconto":{"modalidade":3,"valorPerc":"1.50"},"multa":{"modalidade":2,"valorPerc":"2.00"},)"
-              R"("original":"100.00"})");
+    EXPECT_EQ(
+        QJsonDocument(valor).toJson(QJsonDocument::Compact).toStdString(),
+        R"({"desconto":{"modalidade":3,"valorPerc":"1.50"},"multa":{"modalidade":2,"valorPerc":"2.00"},)"
+        R"("original":"100.00"})");
 }
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "PspFixture.h"
-
 #include "platform/pix/PixEndPointCob.h"
 #include "platform/pix/PixEndPointCobV.h"
 #include "platform/pix/PixError.h"
@@ -81,12 +80,13 @@ TEST_F(PspClientTest, CreatesAnImmediateChargeWithTokenBearerAndClientCertificat
     EXPECT_EQ(put.headers.value("authorization"), QByteArray("Bearer ") + PspStandIn::kToken);
     EXPECT_EQ(put.headers.value("content-type"), "application/json");
     EXPECT_EQ(put.clientCommonName, QStringLiteral("zarno-pix-client"));
-    EXPECT_EQ(QJsonDocument::fromJson(put.body).object(),
-              QJsonDocument::fromJson(R"({"calendario":{"expiracao":3600},)"
-                                      R"("devedor":{"cnpj":"12345678000195","nome":"Empresa de Servicos SA"},)"
-                                      R"("valor":{"original":"37.00","modalidadeAlteracao":0},)"
-                                      R"("chave":"7d9f0335-8dcc-4054-9bf9-0dbd61d36906"})")
-                  .object());
+    EXPECT_EQ(
+        QJsonDocument::fromJson(put.body).object(),
+        QJsonDocument::fromJson(R"({"calendario":{"expiracao":3600},)"
+                                R"("devedor":{"cnpj":"12345678000195","nome":"Empresa de Servicos SA"},)"
+                                R"("valor":{"original":"37.00","modalidadeAlteracao":0},)"
+                                R"("chave":"7d9f0335-8dcc-4054-9bf9-0dbd61d36906"})")
+            .object());
 
     const CobCompleta& answer = cob.cobCompleta();
     EXPECT_EQ(answer.status, stcATIVA);
@@ -124,9 +124,10 @@ TEST_F(PspClientTest, RemovalRevisionSendsTheStatusAlone)
 TEST_F(PspClientTest, ProblemAnswersMakeTheCallFailAndAreKept)
 {
     PspStandIn::Response response = PspStandIn::json(
-        400, R"({"type":"https://pix.bcb.gov.br/api/v2/error/CobOperacaoInvalida","title":"Cobrança inválida.",)"
-             R"("status":400,"detail":"A requisição que busca alterar ou criar uma cobrança não respeita o schema.",)"
-             R"("violacoes":[{"razao":"O campo cob.valor.original não respeita o schema.","propriedade":"cob.valor.original"}]})");
+        400,
+        R"({"type":"https://pix.bcb.gov.br/api/v2/error/CobOperacaoInvalida","title":"Cobrança inválida.",)"
+        R"("status":400,"detail":"A requisição que busca alterar ou criar uma cobrança não respeita o schema.",)"
+        R"("violacoes":[{"razao":"O campo cob.valor.original não respeita o schema.","propriedade":"cob.valor.original"}]})");
     response.contentType = "application/problem+json";
     answerApiWith(response);
     m_component.setNivelLog(1);
@@ -138,7 +139,8 @@ TEST_F(PspClientTest, ProblemAnswersMakeTheCallFailAndAreKept)
     EXPECT_EQ(psp().problema().violacoes[0].propriedade, QStringLiteral("cob.valor.original"));
     EXPECT_EQ(psp().epCobV().cobVGerada().txid, QString());
     ASSERT_EQ(m_log.size(), 1);
-    EXPECT_TRUE(m_log[0].startsWith(QStringLiteral("Erro do PSP: HTTP 400 - Cobrança inválida."))) << m_log[0].toStdString();
+    EXPECT_TRUE(m_log[0].startsWith(QStringLiteral("Erro do PSP: HTTP 400 - Cobrança inválida.")))
+        << m_log[0].toStdString();
 
     answerApiWith(PspStandIn::json(500, "not json at all"));
     EXPECT_FALSE(psp().epCob().consultarCobrancaImediata(QStringLiteral("abc")));
@@ -163,7 +165,8 @@ TEST_F(PspClientTest, EachEnvironmentUsesItsOwnAddresses)
     {
         PixAmbiente ambiente;
         const char* expectedPath;
-    } cases[] = {{PixAmbiente::Teste, "/pix/v2/cob/t1"}, {PixAmbiente::PreProducao, "/pix/v2/homologacao/cob/t1"}};
+    } cases[] = {{PixAmbiente::Teste, "/pix/v2/cob/t1"},
+                 {PixAmbiente::PreProducao, "/pix/v2/homologacao/cob/t1"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.expectedPath);
         standIn().clearRequests();
@@ -179,7 +182,9 @@ TEST_F(PspClientTest, EachEnvironmentUsesItsOwnAddresses)
         psp().epCob().consultarCobrancaImediata(QStringLiteral("t1"));
         ADD_FAILURE() << "production has no addresses in this test";
     } catch (const PixError& error) {
-        EXPECT_EQ(error.text(), QStringLiteral("Endereços do PSP do banco 341 não configurados para o ambiente de produção"));
+        EXPECT_EQ(
+            error.text(),
+            QStringLiteral("Endereços do PSP do banco 341 não configurados para o ambiente de produção"));
     }
 }
 
@@ -199,10 +204,15 @@ TEST_F(PspClientTest, TransportFailuresThrow)
          }},
         {"server not trusted",
          [this] {
-             PspDirectory::setEndpoints(341, PixAmbiente::Teste,
-                                        {standIn().tokenUrl(), standIn().apiUrl(), certificates().otherCaFile()});
+             PspDirectory::setEndpoints(
+                 341, PixAmbiente::Teste,
+                 {standIn().tokenUrl(), standIn().apiUrl(), certificates().otherCaFile()});
          }},
-        {"no client certificate", [this] { psp().setArqCertificado(QString()); psp().setArqChavePrivada(QString()); }},
+        {"no client certificate",
+         [this] {
+             psp().setArqCertificado(QString());
+             psp().setArqChavePrivada(QString());
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -217,14 +227,16 @@ TEST_F(PspClientTest, RefusedCredentialsThrowWithoutTheSecret)
 {
     standIn().setHandler([](const PspStandIn::Request&) {
         PspStandIn::Response refused = PspStandIn::json(
-            401, QByteArray(R"({"error":"invalid_client","error_description":"bad secret )") + kClientSecret + "\"}");
+            401, QByteArray(R"({"error":"invalid_client","error_description":"bad secret )") + kClientSecret +
+                     "\"}");
         return refused;
     });
     try {
         psp().epCob().consultarCobrancaImediata(QStringLiteral("abc"));
         ADD_FAILURE() << "no error";
     } catch (const PixError& error) {
-        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Falha na autenticação no PSP: HTTP 401"))) << error.what();
+        EXPECT_TRUE(error.text().startsWith(QStringLiteral("Falha na autenticação no PSP: HTTP 401")))
+            << error.what();
         EXPECT_TRUE(error.text().contains(QStringLiteral("invalid_client")));
         EXPECT_FALSE(error.text().contains(QString::fromLatin1(kClientSecret)));
     }

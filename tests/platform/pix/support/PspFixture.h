@@ -5,11 +5,9 @@
 
 #include "PspStandIn.h"
 #include "TestCertificates.h"
-
 #include "platform/pix/PspDirectory.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace zarno::pix::testing {

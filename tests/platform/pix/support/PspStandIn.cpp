@@ -1,8 +1,10 @@
 #include "PspStandIn.h"
 
 #include <QList>
-
 #include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <memory>
 #include <netinet/in.h>
 #include <openssl/err.h>
 #include <openssl/ssl.h>
@@ -11,10 +13,6 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <csignal>
-#include <memory>
 
 namespace zarno::pix::testing {
 
@@ -96,7 +94,8 @@ PspStandIn::PspStandIn(const TestCertificates& certificates)
     SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
     if (SSL_CTX_use_certificate_file(ctx, certificates.serverCertificate().toLocal8Bit().constData(),
                                      SSL_FILETYPE_PEM) != 1 ||
-        SSL_CTX_use_PrivateKey_file(ctx, certificates.serverKey().toLocal8Bit().constData(), SSL_FILETYPE_PEM) != 1 ||
+        SSL_CTX_use_PrivateKey_file(ctx, certificates.serverKey().toLocal8Bit().constData(),
+                                    SSL_FILETYPE_PEM) != 1 ||
         SSL_CTX_load_verify_locations(ctx, certificates.caFile().toLocal8Bit().constData(), nullptr) != 1) {
         return;
     }
@@ -107,8 +106,8 @@ PspStandIn::PspStandIn(const TestCertificates& certificates)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 16) != 0 || ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         if (fd >= 0) {
             ::close(fd);
         }
