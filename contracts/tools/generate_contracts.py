@@ -8,6 +8,30 @@ includes and the shared transport types it declares. Writes OUTPUT_DIR/Module_NA
 OUTPUT_DIR/ContractModules.cpp with the modules in load order. Any fault in the descriptions (a duplicate
 name, member, value, operation or parameter, an unknown type, a malformed line) stops the generation with
 the file and line at fault.
+
+Description format, one statement a line ("#" starts a comment):
+  module NAME                  the module a .contract file describes
+  include FILE                 reads another description file in place
+  shared TAG                   the module declares the shared transport items tagged TAG (C N T M),
+                               under the names the "names" lines give for TAG
+  defaults KIND                member flags for the lines that follow: transport (strings, objects,
+                               arrays optional and nillable, values optional), ravex (strings, objects,
+                               arrays optional; values required), required, explicit (optional)
+  namespace NS                 a dotted data-contract name, a "quoted" URI, or @ravex / @pamcard for
+                               the namespaces that come from settings
+  interface NAME               followed by indented attributes: guid, namespace, encoding, action,
+                               options document, details (method and parameter registrations),
+                               method-flags, result "ELEMENT-TEMPLATE" [NS] (MARKS)
+  op NAME(PARAMS) -> RESULT    parameters "[inout|out] name type [NS] (MARKS)" separated by "; ";
+                               RESULT is "type [as "element"] [NS] (MARKS)"; no arrow: no result
+  class [TAGS] NAME [as "XML"][, extends BASE][; element ELEMENT]: MEMBERS
+                               members "name type (MARKS)" separated by "; ", in wire order
+  enum [TAGS] NAME [as "XML"]: "value", ...
+  array [TAGS] NAME of ITEM [as "XML"]
+  alias NAME of TYPEWORD
+  names NAME: TAG name; ...    the names of a shared item in each module that declares it
+MARKS are comma-separated: nillable, not nillable, required, optional, unqualified, unbounded,
+reference, registered (parameters), items "NAME".
 """
 
 import os

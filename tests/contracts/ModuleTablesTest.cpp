@@ -264,6 +264,7 @@ TEST(ContractTables, classesAreRegisteredUnderTheirModulesNames)
         {"WSIntegracaoRavex", "ReturnDataset2", "http://ravex.example/sivirafull/Service.asmx",
          "ReturnDataset", false},
         {"WS_CEP", "CepStruct", "urn:ActionWebService", "CepStruct", false},
+        {"WS_MDE", "NFeStruct", "urn:U_SDM", "NFeStruct", false},
         {"WS_PamCard", "requestTO", "http://pamcard.example/ws", "requestTO", false},
     };
     for (const auto& c : cases) {
@@ -357,6 +358,18 @@ TEST(ContractTables, arraysEnumerationsAndItemNames)
     ASSERT_NE(stream, nullptr);
     EXPECT_EQ(stream->itemKind, ValueKind::UnsignedByte);
     EXPECT_EQ(types.identityOf(*stream).nameSpace, "http://schemas.microsoft.com/Message");
+
+    // The two results of the NF-e retrieval service are string types of their own.
+    std::vector<std::string> stringTypes;
+    for (const RegistrationCall& call : types.calls()) {
+        if (call.module == "InvoiceCareServices1") {
+            EXPECT_EQ(call.kind, RegistrationKind::XSInfo);
+            EXPECT_EQ(call.nameSpace, "http://tempuri.org/");
+            EXPECT_EQ(call.text, "");
+            stringTypes.push_back(call.name);
+        }
+    }
+    EXPECT_EQ(stringTypes, (std::vector<std::string>{"ObterDadosNFeResult", "ObterListagemNFeResult"}));
 
     EXPECT_EQ(types.externalPropName(classOf("WSCargas", "CargaIntegracao2"), "NotasFiscais"),
               "[ArrayItemName=\"NotaFiscal\"]");
