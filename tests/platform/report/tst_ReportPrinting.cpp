@@ -1,0 +1,144 @@
+// Printing through a real CUPS queue: the PDF virtual printer that scripts/start-cups.sh starts.
+// The printed file's text is not extractable (the queue rasterises fonts), so content is checked
+// on the PDF device and here only that the job arrives with the same pages.
+#include "PdfText.h"
+
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/widgets/PrinterDevice.h"
+#include "platform/report/widgets/ReportViewer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+
+using namespace zarno::report;
+
+namespace {
+
+const QString kQueue = QStringLiteral("PDF");
+constexpr int kSkipped = 77; // SKIP_RETURN_CODE in CMakeLists.txt
+
+struct ThreePages
+{
+    MemoryPipeline rows{{"N"}, 150, [](int row, int) { return QVariant(QStringLiteral("Linha %1").arg(row + 1)); }};
+    Report report;
+    explicit ThreePages(const QString& title)
+    {
+        report.setDocumentTitle(title);
+        report.setPipeline(&rows);
+        report.detail().setHeight(5).add(ReportControl::dataText("t", "N", 0, 0, 40)).setFont(9);
+        report.pageFooter().setHeight(5).add(ReportControl::systemVariable("v", SystemVariable::PageNoDesc, 0, 0, 40));
+        report.setPrinterName(kQueue);
+        report.setShowPrintDialog(false);
+    }
+};
+
+QString uniqueTitle(const char* what)
+{
+    return QStringLiteral("zarno%1%2").arg(QLatin1String(what)).arg(QRandomGenerator::global()->generate());
+}
+
+// The file the queue wrote for a job titled `title`, once it is complete.
+QString printedFile(const QString& title)
+{
+    const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
+    const QStringList found = out.entryList({QStringLiteral("*%1*.pdf").arg(title)}, QDir::Files);
+    if (found.isEmpty())
+        return QString();
+    const QString path = out.filePath(found.first());
+    PdfText pdf(path);
+    return pdf.isValid() && pdf.pageCount() > 0 ? path : QString();
+}
+
+int exportedPages(Report& report, const QTemporaryDir& dir)
+{
+    report.setDeviceType("PDFFile");
+    report.setOutputFileName(dir.filePath("export.pdf"));
+    report.print();
+    return PdfText(dir.filePath("export.pdf")).pageCount();
+}
+
+} // namespace
+
+class TestReportPrinting : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void printerDeviceJobReachesTheQueue();
+    void viewerPrintsTheSamePages();
+    void unknownPrinterIsAnError();
+};
+
+void TestReportPrinting::initTestCase()
+{
+    installPrinterDevice();
+}
+
+void TestReportPrinting::printerDeviceJobReachesTheQueue()
+{
+    QTemporaryDir dir;
+    const QString title = uniqueTitle("device");
+    ThreePages f(title);
+    const int pages = exportedPages(f.report, dir);
+    QVERIFY(pages >= 3);
+    f.report.setDeviceType("Printer");
+    f.report.print();
+    QString printed;
+    QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
+    QCOMPARE(PdfText(printed).pageCount(), pages);
+    QFile::remove(printed);
+}
+
+void TestReportPrinting::viewerPrintsTheSamePages()
+{
+    QTemporaryDir dir;
+    const QString title = uniqueTitle("viewer");
+    ThreePages f(title);
+    const int pages = exportedPages(f.report, dir);
+    ReportViewer viewer;
+    viewer.setReport(&f.report);
+    f.report.setDeviceType("Screen");
+    f.report.print();
+    QCOMPARE(viewer.pageCount(), pages);
+    viewer.printDocument();
+    QString printed;
+    QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
+    QCOMPARE(PdfText(printed).pageCount(), pages);
+    QFile::remove(printed);
+}
+
+void TestReportPrinting::unknownPrinterIsAnError()
+{
+    ThreePages f(uniqueTitle("none"));
+    f.report.setPrinterName("FilaQueNaoExiste");
+    f.report.setDeviceType("Printer");
+    try {
+        f.report.print();
+        QFAIL("printing to a missing queue succeeded");
+    } catch (const ReportError& e) {
+        QCOMPARE(e.message(), QStringLiteral("A impressora FilaQueNaoExiste não foi encontrada."));
+    }
+}
+
+// Without the queue the program says why and exits with CTest's skip code, so the run shows the
+// test as skipped rather than passed.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    if (QPrinterInfo::printerInfo(kQueue).isNull()) {
+        std::fprintf(stderr, "SKIPPED: no CUPS queue named \"PDF\"; run scripts/start-cups.sh (as root or "
+                             "with sudo) before the tests.\n");
+        return kSkipped;
+    }
+    TestReportPrinting test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_ReportPrinting.moc"
