@@ -8,7 +8,9 @@
 #include "platform/soap/TRemotable.h"
 #include "platform/soap/XmlWriter.h"
 
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -290,19 +292,57 @@ TEST(ContractDataObjects, wholeRecordsWriteWellFormedXml)
         case ValueKind::DateTime:
             cte->setDateTime(member.name, std::make_unique<TXSDateTime>());
             break;
+        case ValueKind::Boolean:
+            cte->setBoolean(member.name, true);
+            break;
+        case ValueKind::Double:
+            cte->setDouble(member.name, 0.5);
+            break;
+        case ValueKind::AnyType:
+            cte->setAnyType(member.name, std::string("x"));
+            break;
         default:
+            cte->setInteger(member.name, 1);
+            break;
             break;
         }
     }
     const std::string written = xml(*cte);
-    EXPECT_EQ(written.find("<&>"), std::string::npos);
-    // Every start tag is closed: as many elements opened as closed or self-closed.
-    std::size_t opens = 0, closes = 0, selfClosed = 0;
-    for (std::size_t i = 0; i + 1 < written.size(); ++i) {
-        if (written[i] == '<')
-            (written[i + 1] == '/' ? closes : opens) += 1;
-        if (written[i] == '/' && written[i + 1] == '>')
-            ++selfClosed;
+    QXmlStreamReader reader(QByteArray::fromStdString(written));
+    std::size_t elements = 0;
+    QString rootNamespace;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (elements++ == 0)
+                rootNamespace = reader.namespaceUri().toString();
+            if (reader.name() == QLatin1String("CFOP")) {
+                EXPECT_EQ(reader.namespaceUri().toString(), rootNamespace);
+            }
+        }
+        if (reader.isCharacters() && reader.text().contains(QLatin1Char('&'))) {
+            EXPECT_EQ(reader.text().toString(), QStringLiteral("<&>"));
+        }
     }
-    EXPECT_EQ(opens, closes + selfClosed);
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    EXPECT_EQ(rootNamespace.toStdString(), kDc + "Dominio.ObjetosDeValor.WebService.CTe");
+    // The record and each of its members once; the members' own objects are new and write nothing.
+    EXPECT_EQ(elements, cte->slotCount() + 1);
+}
+
+TEST(ContractDataObjects, inheritedMembersAreWrittenInTheBaseTypesNamespace)
+{
+    auto result = make("ApisulLogProd", "RetornoInsereSMP2");
+    result->setBoolean("TransacaoOk", true);
+    result->setInteger("NumeroSMP", 12);
+    QXmlStreamReader reader(QByteArray::fromStdString(xml(*result)));
+    std::map<std::string, std::string> namespaces;
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement)
+            namespaces[reader.name().toString().toStdString()] =
+                reader.namespaceUri().toString().toStdString();
+    }
+    ASSERT_FALSE(reader.hasError());
+    EXPECT_EQ(namespaces["RetornoInsereSMP"], kDc + "ApisulLog.Integracao.Modelo.Retorno");
+    EXPECT_EQ(namespaces["TransacaoOk"], kDc + "ApisulLog.Modelo.Retorno");
+    EXPECT_EQ(namespaces["NumeroSMP"], kDc + "ApisulLog.Integracao.Modelo.Retorno");
 }

@@ -3,6 +3,7 @@
 
 #include "ContractFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -181,4 +182,40 @@ TEST(ContractRegistration, releaseEmptiesTheProcessRegistries)
     releaseAll();
     EXPECT_TRUE(TInvokableClassRegistry::instance().calls().empty());
     EXPECT_EQ(TRemotableTypeRegistry::instance().classCount(), 0u);
+}
+
+TEST(ContractSettings, namespacesFromSettingsReachTheRegistrations)
+{
+    const struct
+    {
+        const char* ravexHost;
+        const char* pamCard;
+        std::string ravexNamespace;
+        std::string pamCardNamespace;
+    } cases[] = {
+        {"", "", "http://localhost/sivirafull/Service.asmx", "http://localhost/WSTransacional"},
+        {"ravex.example.com.br", "http://ws.example/pamcard",
+         "http://ravex.example.com.br/sivirafull/Service.asmx", "http://ws.example/pamcard"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ravexHost);
+        setenv("ZARNO_RAVEX_HOST", c.ravexHost, 1);
+        setenv("ZARNO_PAMCARD_NAMESPACE", c.pamCard, 1);
+        TInvokableClassRegistry interfaces;
+        TRemotableTypeRegistry types;
+        registerAll(interfaces, types, ContractSettings::fromEnvironment());
+        for (const RegistrationCall& call : interfaces.calls()) {
+            if (call.kind == RegistrationKind::Interface && call.module == "WSIntegracaoRavex") {
+                EXPECT_EQ(call.nameSpace, c.ravexNamespace);
+            }
+            if (call.kind == RegistrationKind::Interface && call.module == "WS_PamCard") {
+                EXPECT_EQ(call.nameSpace, c.pamCardNamespace);
+            }
+        }
+        EXPECT_EQ(types.identityOf(*types.findClass("WSIntegracaoRavex", "Viagem")).nameSpace,
+                  c.ravexNamespace);
+        EXPECT_EQ(types.identityOf(*types.findClass("WS_PamCard", "fieldTO")).nameSpace, c.pamCardNamespace);
+    }
+    unsetenv("ZARNO_RAVEX_HOST");
+    unsetenv("ZARNO_PAMCARD_NAMESPACE");
 }
