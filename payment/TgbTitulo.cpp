@@ -149,7 +149,11 @@ std::unique_ptr<TConsultaImediata> TgbTitulo::ConsultarCobrancaImediataTXId() no
             fEmissaoQrCode.fIdTX = fQrCodePIX.fIdTX;
             TDadosPagamento pagamento;
             zarno::pix::CobCompleta cobCompleta;
-            PixConsultarCob(configuracao, dados, pagamento, cobCompleta);
+            // The charge to read is the one the location names now, not the id the title held
+            // before the query: a title whose location got its charge elsewhere has none.
+            TCobranca cobrancaDaLocation = dados;
+            cobrancaDaLocation.QR_TXID = fEmissaoQrCode.fIdTX;
+            PixConsultarCob(configuracao, cobrancaDaLocation, pagamento, cobCompleta);
             consulta->fRetornoJson = QString::fromUtf8(cobCompleta.toJsonText());
             consulta->fDadosPagamento.assign(pagamento);
             consulta->fCobCompleta = cobCompleta;

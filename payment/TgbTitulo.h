@@ -12,8 +12,9 @@
 //   new location. Errors reach the caller.
 // - ConsultarLocation: clears the payload and, when fidLocation reads as a number above 0, clears
 //   fIdTX and reads the location at the PSP. Never throws.
-// - ConsultarCobrancaImediataTXId: as ConsultarLocation, then reads the immediate charge named by
-//   the result's transaction id. Never throws; returns what was produced.
+// - ConsultarCobrancaImediataTXId: as ConsultarLocation, then, when the location names a charge,
+//   stores that transaction id in fIdTX and reads the immediate charge it names (the one record
+//   field that follows the location's answer). Never throws; returns what was produced.
 //
 // With fGerar other than 1 the three producing operations clear the result and the two queries
 // return it unchanged (the last one an empty answer).

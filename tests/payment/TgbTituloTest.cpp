@@ -520,10 +520,8 @@ TEST_F(TgbTituloTest, ConsultarLocationReadsTheLocationAndNeverThrows)
     }
 }
 
-TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdReportsThePayment)
+TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdReadsTheChargeTheLocationNames)
 {
-    m_titulo.EmissaoQrCode().fidLocation = QStringLiteral("7716");
-    m_titulo.EmissaoQrCode().fIdTX = kOldTxId;
     route({{"GET", "/pix/v2/loc/",
             [](const Request&) {
                 return PspStandIn::json(200, QStringLiteral(R"({"id":7716,"location":"%1","txid":"%2"})")
@@ -539,22 +537,38 @@ TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdReportsThePayment)
                         .arg(kOldTxId)
                         .toUtf8());
             }}});
-    const auto consulta = m_titulo.ConsultarCobrancaImediataTXId();
+    const struct
+    {
+        const char* name;
+        QString titleTxId;
+    } cases[] = {
+        {"title already holds the id", kOldTxId},
+        {"title holds no id", QString()},
+        {"title holds an outdated id", QStringLiteral("ffffffffffffffffffffffffffffffff")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn().clearRequests();
+        m_titulo.EmissaoQrCode().fidLocation = QStringLiteral("7716");
+        m_titulo.EmissaoQrCode().fIdTX = c.titleTxId;
+        const auto consulta = m_titulo.ConsultarCobrancaImediataTXId();
 
-    EXPECT_EQ(calls(standIn().apiRequests()), (QStringList{QStringLiteral("GET /pix/v2/loc/7716"),
-                                                           QStringLiteral("GET /pix/v2/cob/") + kOldTxId}));
-    EXPECT_EQ(consulta->fConsultaJson, kOldTxId);
-    EXPECT_EQ(consulta->fQrCodePIX.fQrCode, dynamicPayload(kLocUrl));
-    EXPECT_EQ(consulta->fDadosPagamento.fStatus, zarno::pix::stcCONCLUIDA);
-    EXPECT_DOUBLE_EQ(consulta->fDadosPagamento.fValor, 37.0);
-    EXPECT_EQ(consulta->fDadosPagamento.fendToEndId, QStringLiteral("E12345678202612311200abcdefghijk"));
-    EXPECT_EQ(consulta->fDadosPagamento.fDataHora, QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC));
-    EXPECT_EQ(consulta->fCobCompleta.txid, kOldTxId);
-    EXPECT_EQ(
-        QJsonDocument::fromJson(consulta->fRetornoJson.toUtf8()).object().value(QStringLiteral("status")),
-        QStringLiteral("CONCLUIDA"));
-    EXPECT_EQ(consulta->fDadosPagamento.fRetorno, consulta->fRetornoJson.toUtf8());
-    EXPECT_EQ(m_titulo.EmissaoQrCode().fIdTX, kOldTxId);
+        EXPECT_EQ(calls(standIn().apiRequests()),
+                  (QStringList{QStringLiteral("GET /pix/v2/loc/7716"),
+                               QStringLiteral("GET /pix/v2/cob/") + kOldTxId}));
+        EXPECT_EQ(consulta->fConsultaJson, kOldTxId);
+        EXPECT_EQ(consulta->fQrCodePIX.fQrCode, dynamicPayload(kLocUrl));
+        EXPECT_EQ(consulta->fDadosPagamento.fStatus, zarno::pix::stcCONCLUIDA);
+        EXPECT_DOUBLE_EQ(consulta->fDadosPagamento.fValor, 37.0);
+        EXPECT_EQ(consulta->fDadosPagamento.fendToEndId, QStringLiteral("E12345678202612311200abcdefghijk"));
+        EXPECT_EQ(consulta->fDadosPagamento.fDataHora, QDateTime(QDate(2026, 12, 31), QTime(12, 0), Qt::UTC));
+        EXPECT_EQ(consulta->fCobCompleta.txid, kOldTxId);
+        EXPECT_EQ(
+            QJsonDocument::fromJson(consulta->fRetornoJson.toUtf8()).object().value(QStringLiteral("status")),
+            QStringLiteral("CONCLUIDA"));
+        EXPECT_EQ(consulta->fDadosPagamento.fRetorno, consulta->fRetornoJson.toUtf8());
+        EXPECT_EQ(m_titulo.EmissaoQrCode().fIdTX, kOldTxId);
+    }
 }
 
 TEST_F(TgbTituloTest, ConsultarCobrancaImediataTXIdSwallowsFailuresAndKeepsWhatItHas)
