@@ -56,6 +56,7 @@ private slots:
     void twoTickedRowsReturnTheColumnAfterSel();
     void exactlyOneRowReturnsTheWholeRowSelFirst();
     void newSearchLosesTheTicks();
+    void doubleClickTicksTheRowAndEndsWithOk();
     void tickButtons_data();
     void tickButtons();
     void activeFilter_data();
@@ -153,6 +154,22 @@ void TF_PesquisaGlobal5ReportTest::newSearchLosesTheTicks()
     QCOMPARE(*result, QStringList());
 }
 
+void TF_PesquisaGlobal5ReportTest::doubleClickTicksTheRowAndEndsWithOk()
+{
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = kTicks;
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = true;
+    ModalDriver driver([&](QDialog&) {
+        QTableView* grid = dialog.grid();
+        const QPoint cell = grid->visualRect(grid->model()->index(2, 2)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell);
+    });
+    const auto result = dialog.Open();
+    QVERIFY(result.has_value());
+    QCOMPARE(*result, QStringList({"3"}));
+}
+
 void TF_PesquisaGlobal5ReportTest::tickButtons_data()
 {
     QTest::addColumn<QString>("button");
@@ -187,14 +204,16 @@ void TF_PesquisaGlobal5ReportTest::activeFilter_data()
     QTest::addColumn<QString>("sql");
     QTest::addColumn<QString>("nomeCampoAtivo");
     QTest::addColumn<bool>("tickInativos");
+    QTest::addColumn<bool>("hideBoxes");
     QTest::addColumn<int>("rows");
-    QTest::newRow("detected, Ativos only") << kWithFlag << "" << false << 4;
-    QTest::newRow("detected, both ticked") << kWithFlag << "" << true << 6;
+    QTest::newRow("detected, Ativos only") << kWithFlag << "" << false << false << 4;
+    QTest::newRow("detected, both ticked") << kWithFlag << "" << true << false << 6;
+    QTest::newRow("boxes hidden, filter kept") << kWithFlag << "" << false << true << 4;
     QTest::newRow("named by the caller")
         << "SELECT CODIGO \"Codigo\", NOME \"Nome\", ATIVO SITUACAO FROM PRODUTO"
-        << "SITUACAO" << false << 4;
+        << "SITUACAO" << false << false << 4;
     QTest::newRow("no flag: no filter") << "SELECT CODIGO \"Codigo\", NOME \"Nome\" FROM PRODUTO"
-                                        << "" << false << 6;
+                                        << "" << false << false << 6;
 }
 
 void TF_PesquisaGlobal5ReportTest::activeFilter()
@@ -202,12 +221,16 @@ void TF_PesquisaGlobal5ReportTest::activeFilter()
     QFETCH(QString, sql);
     QFETCH(QString, nomeCampoAtivo);
     QFETCH(bool, tickInativos);
+    QFETCH(bool, hideBoxes);
     QFETCH(int, rows);
     TF_PesquisaGlobal5Report dialog;
     dialog.parametrosPesquisa.Sql = sql;
     dialog.parametrosPesquisa.nomeCampoAtivo = nomeCampoAtivo;
+    dialog.parametrosPesquisa.EscondeCheckAtivoInativo = hideBoxes;
     int listed = -1;
+    bool boxesShown = false;
     ModalDriver driver([&](QDialog&) {
+        boxesShown = dialog.chkAtivos->isVisible() && dialog.chkInativos->isVisible();
         if (tickInativos)
             QTest::mouseClick(dialog.chkInativos, Qt::LeftButton, {},
                               QPoint(5, dialog.chkInativos->height() / 2));
@@ -218,6 +241,8 @@ void TF_PesquisaGlobal5ReportTest::activeFilter()
     dialog.Open();
     QVERIFY(m_recorder.errors.isEmpty());
     QCOMPARE(listed, rows);
+    const bool filter = sql.contains("ATIVO");
+    QCOMPARE(boxesShown, filter && !hideBoxes);
 }
 
 void TF_PesquisaGlobal5ReportTest::neitherBoxTickedShowsTheMessage()

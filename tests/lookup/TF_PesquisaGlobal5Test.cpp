@@ -97,7 +97,7 @@ void TF_PesquisaGlobal5Test::statementLinesAfterOpenSearchAndSort()
     TF_PesquisaGlobal5 dialog;
     const QStringList base{"SELECT * FROM (", kProducts, ")", "/* Clausula WHERE */",
                            "/* Clausula ORDER BY */"};
-    QStringList afterOpen, afterSearch, afterSort;
+    QStringList afterOpen, afterSearch, afterSort, afterSecondSort;
     ModalDriver driver([&](QDialog&) {
         afterOpen = dialog.query().sql().lines();
         typeWord(dialog.Panel1->Word_Search, "pic");
@@ -105,6 +105,8 @@ void TF_PesquisaGlobal5Test::statementLinesAfterOpenSearchAndSort()
         afterSearch = dialog.query().sql().lines();
         dialog.grid()->horizontalHeader()->sectionClicked(0);
         afterSort = dialog.query().sql().lines();
+        dialog.grid()->horizontalHeader()->sectionClicked(0); // a second click sorts ascending again
+        afterSecondSort = dialog.query().sql().lines();
         QTest::keyClick(focused(dialog), Qt::Key_Escape);
     });
     QVERIFY(dialog.Open(kProducts, 1, 2, 1, pgWordSearch, " Nome ").isNull());
@@ -112,6 +114,7 @@ void TF_PesquisaGlobal5Test::statementLinesAfterOpenSearchAndSort()
     const QStringList searched = base.mid(0, 4) + QStringList{"WHERE Upper(\"Nome\") LIKE 'PIC%'"};
     QCOMPARE(afterSearch, searched + QStringList({"/* Clausula ORDER BY */", "ORDER BY \"Nome\""}));
     QCOMPARE(afterSort, searched + QStringList({"/* Clausula ORDER BY */", "ORDER BY \"Codigo\""}));
+    QCOMPARE(afterSecondSort, afterSort);
 }
 
 void TF_PesquisaGlobal5Test::searchOutcomes_data()
