@@ -669,9 +669,9 @@ private:
             const std::string placa = m_rng.chance(0.92) ? plate() : std::string();
             const std::string lacre = m_rng.chance(0.88) ? digits(8) : std::string();
             const std::string container = m_rng.chance(0.15) ? "MSKU" + digits(7) : std::string();
-            const std::optional<int> driver =
-                m_rng.chance(0.95) ? std::optional<int>(m_drivers[m_rng.below(m_drivers.size())])
-                                   : std::nullopt;
+            std::optional<int> driver;
+            if (m_rng.chance(0.95))
+                driver = m_drivers[m_rng.below(m_drivers.size())];
             const int region = static_cast<int>(1 + m_rng.below(DemoCatalog::regions().size()));
             table("ZARNO_VEN.ROMANEIO")
                 .row(loadList, company, at(day, seconds), placa, lacre, container, driver, region);

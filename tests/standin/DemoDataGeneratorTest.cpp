@@ -75,18 +75,15 @@ QByteArray contentDigest(sqlite3* db)
 class DemoDataTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { s_demo = build(42).release(); }
-    static void TearDownTestSuite()
-    {
-        delete s_demo;
-        s_demo = nullptr;
-    }
+    // One build shared by the tests of the suite.
+    static void SetUpTestSuite() { s_demo = build(42); }
+    static void TearDownTestSuite() { s_demo.reset(); }
     sqlite3* db() const { return s_demo->db; }
 
-    static Connection* s_demo;
+    static std::unique_ptr<Connection> s_demo;
 };
 
-Connection* DemoDataTest::s_demo = nullptr;
+std::unique_ptr<Connection> DemoDataTest::s_demo;
 
 } // namespace
 
