@@ -1,7 +1,6 @@
 #include "TF_Consult_Form5.h"
 
 #include "ToolBarStrip.h"
-
 #include "platform/db/Query.h"
 #include "platform/db/QueryTableModel.h"
 #include "platform/ui/ErrorGuard.h"
@@ -10,7 +9,6 @@
 #include <QPrintDialog>
 #include <QTableView>
 #include <QToolButton>
-
 #include <stdexcept>
 
 namespace zarno::forms {
@@ -57,17 +55,21 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
 
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
     B_Localiza = Panel_ToolBar->addToolButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                               QStringLiteral("Localiza um registro"), 65, QStyle::SP_FileDialogContentsView);
+                                              QStringLiteral("Localiza um registro"), 65,
+                                              QStyle::SP_FileDialogContentsView);
     b_detalhe = Panel_ToolBar->addToolButton(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                              QStringLiteral("Exibir detalhes do item selecionado"), 65,
-                              QStyle::SP_FileDialogDetailedView);
+                                             QStringLiteral("Exibir detalhes do item selecionado"), 65,
+                                             QStyle::SP_FileDialogDetailedView);
     b_imprime = Panel_ToolBar->addToolButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir os dados da consulta"), 65, QStyle::SP_DialogSaveButton);
+                                             QStringLiteral("Imprimir os dados da consulta"), 65,
+                                             QStyle::SP_DialogSaveButton);
     b_grafico = Panel_ToolBar->addToolButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                              QStringLiteral("Exibir o gráfico da consulta"), 65, QStyle::SP_FileDialogInfoView);
+                                             QStringLiteral("Exibir o gráfico da consulta"), 65,
+                                             QStyle::SP_FileDialogInfoView);
     b_grafico->hide();
 
-    connect(B_Localiza, &QToolButton::clicked, this, ui::guarded(this, [this] { B_LocalizaClick(B_Localiza); }));
+    connect(B_Localiza, &QToolButton::clicked, this,
+            ui::guarded(this, [this] { B_LocalizaClick(B_Localiza); }));
 }
 
 void TF_Consult_Form5::B_LocalizaClick(QObject*)

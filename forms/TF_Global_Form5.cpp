@@ -2,7 +2,6 @@
 
 #include "ToolBarStrip.h"
 #include "WindowPlacement.h"
-
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Look.h"
 

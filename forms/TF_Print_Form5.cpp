@@ -2,7 +2,6 @@
 
 #include "ToolBarStrip.h"
 #include "WindowPlacement.h"
-
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -152,7 +151,7 @@ void TF_Print_Form5::guardedReportClick(QToolButton* button, const ClickHandler&
 void TF_Print_Form5::Preview(QObject*, report::Report& report)
 {
 #ifdef ZARNO_HAS_PREVIEW_WINDOW
-    auto preview = std::make_unique<TF_Preview>();
+    auto preview = std::make_unique<TF_Preview>(this);
     preview->Execute(report);
 #else
     (void)report;

@@ -32,7 +32,6 @@
 
 #include <QDialog>
 #include <QStyle>
-
 #include <functional>
 #include <memory>
 #include <utility>
@@ -58,8 +57,7 @@ public:
 
     explicit TF_Print_Form5(QWidget* parent = nullptr);
 
-    template <class Form, class... Args>
-    static std::unique_ptr<Form> create(Args&&... args)
+    template <class Form, class... Args> static std::unique_ptr<Form> create(Args&&... args)
     {
         auto form = std::make_unique<Form>(std::forward<Args>(args)...);
         form->FormCreate();

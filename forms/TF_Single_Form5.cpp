@@ -1,7 +1,6 @@
 #include "TF_Single_Form5.h"
 
 #include "ToolBarStrip.h"
-
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -26,8 +25,8 @@ TF_Single_Form5::TF_Single_Form5(QWidget* parent) : TF_Global_Form5(parent)
     palette.setColor(QPalette::WindowText, Qt::black);
     setPalette(palette);
 
-    B_Sair = Panel_ToolBar->addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"), 65,
-                           QStyle::SP_DialogCloseButton);
+    B_Sair = Panel_ToolBar->addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                                          QStringLiteral("Fechar a tela"), 65, QStyle::SP_DialogCloseButton);
     connect(B_Sair, &QToolButton::clicked, this, ui::guarded(this, [this] { B_SairClick(B_Sair); }));
 
     PopupMenu3 = new QMenu(this);

@@ -42,8 +42,7 @@ public:
     explicit TF_Single_Form5(QWidget* parent = nullptr);
     ~TF_Single_Form5() override;
 
-    template <class Form, class... Args>
-    static std::unique_ptr<Form> create(Args&&... args)
+    template <class Form, class... Args> static std::unique_ptr<Form> create(Args&&... args)
     {
         auto form = std::make_unique<Form>(std::forward<Args>(args)...);
         form->FormCreate();

@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
-
 #include <algorithm>
 
 namespace zarno::forms {

@@ -107,8 +107,8 @@ private:
     double m_maxValue = 0;
     bool m_showSeparator = true;
     bool m_selectAllAfterClick = false;
-    bool m_entered = false;    // focus came in as entering, so leaving checks the range
-    bool m_focusLent = false;  // focus went to another window or a popup and comes back
+    bool m_entered = false;   // focus came in as entering, so leaving checks the range
+    bool m_focusLent = false; // focus went to another window or a popup and comes back
 };
 
 } // namespace zarno::forms

@@ -24,7 +24,6 @@
 #include <QObject>
 #include <QStringList>
 #include <QTranslator>
-
 #include <memory>
 #include <vector>
 

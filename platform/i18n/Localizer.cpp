@@ -64,9 +64,10 @@ Localizer::Localizer(const QString& path) : m_path(path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw Error(QStringLiteral("%1: the translation file cannot be read (%2)")
-                        .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString())
-                        .toStdString());
+        throw Error(
+            QStringLiteral("%1: the translation file cannot be read (%2)")
+                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString())
+                .toStdString());
     }
     const QByteArray bytes = file.readAll();
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -89,11 +90,13 @@ void Localizer::parse(const QString& text)
             line.remove(0, 1);
         }
         const QString trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'))) {
+        if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char(';')) ||
+            trimmed.startsWith(QLatin1Char('#'))) {
             continue;
         }
         const auto fail = [&](const QString& reason) {
-            throw Error(QStringLiteral("%1, line %2: %3").arg(m_path).arg(number + 1).arg(reason).toStdString());
+            throw Error(
+                QStringLiteral("%1, line %2: %3").arg(m_path).arg(number + 1).arg(reason).toStdString());
         };
         if (trimmed.startsWith(QLatin1Char('['))) {
             if (!trimmed.endsWith(QLatin1Char(']')) || trimmed.size() < 3) {
@@ -143,7 +146,8 @@ QString Localizer::translate(const char* context, const char* sourceText, const 
     }
     const Language& language = m_languages[static_cast<std::size_t>(m_index)];
     const QString source = QString::fromUtf8(sourceText);
-    const auto specific = language.byContext.constFind(QString::fromUtf8(context) + QLatin1Char('|') + source);
+    const auto specific =
+        language.byContext.constFind(QString::fromUtf8(context) + QLatin1Char('|') + source);
     if (specific != language.byContext.constEnd()) {
         return specific.value();
     }

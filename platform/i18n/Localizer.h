@@ -29,7 +29,6 @@
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
-
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -69,7 +68,7 @@ private:
     struct Language
     {
         QString name;
-        QHash<QString, QString> byContext; // "Context|Source"
+        QHash<QString, QString> byContext;  // "Context|Source"
         QHash<QString, QString> anyContext; // "Source"
     };
 

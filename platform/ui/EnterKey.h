@@ -19,8 +19,17 @@ namespace zarno::ui {
 class EnterKey
 {
 public:
-    enum class Action { MoveToNextControl, NextGridColumn, PassOn };
-    enum class GridSites { PassOn, MoveToNextControl };
+    enum class Action
+    {
+        MoveToNextControl,
+        NextGridColumn,
+        PassOn
+    };
+    enum class GridSites
+    {
+        PassOn,
+        MoveToNextControl
+    };
 
     static bool isEnter(const QKeyEvent* event);
     static Action actionFor(QWidget* focused, GridSites gridSites);

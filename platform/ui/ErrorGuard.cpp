@@ -5,7 +5,6 @@
 #include "SilentAbort.h"
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace zarno::ui {
@@ -80,8 +79,9 @@ void ErrorGuard::dispatch(QObject* sender, const std::exception& error) noexcept
 void ErrorGuard::showDefaultErrorBox(const std::exception& error) noexcept
 {
     try {
-        MessageBox::show(nullptr, QString::fromUtf8(error.what()), QString::fromUtf8(ModuleApplication::title()),
-                         MessageBox::Icon::Error, {MessageBox::Button::Ok});
+        MessageBox::show(nullptr, QString::fromUtf8(error.what()),
+                         QString::fromUtf8(ModuleApplication::title()), MessageBox::Icon::Error,
+                         {MessageBox::Button::Ok});
     } catch (...) {
         // Nothing is left to report to; the error must not cross the Qt frame above us.
     }

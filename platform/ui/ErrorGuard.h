@@ -21,7 +21,6 @@
 // (the module calls it on release, before the objects the handler uses go away).
 
 #include <QObject>
-
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -54,8 +53,7 @@ private:
 // A callable for connect(): calls `fn` with the signal's arguments through ErrorGuard::run. It is
 // callable with exactly the argument lists `fn` accepts, so Qt drops trailing signal arguments
 // that `fn` does not take (clicked(bool) into a function without arguments).
-template <class Fn>
-class Guarded
+template <class Fn> class Guarded
 {
 public:
     Guarded(QObject* sender, Fn fn) : m_sender(sender), m_fn(std::move(fn)) {}
@@ -71,8 +69,7 @@ private:
     mutable Fn m_fn;
 };
 
-template <class Fn>
-Guarded<Fn> guarded(QObject* sender, Fn fn)
+template <class Fn> Guarded<Fn> guarded(QObject* sender, Fn fn)
 {
     return Guarded<Fn>(sender, std::move(fn));
 }

@@ -42,7 +42,9 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         return false;
     }
     bool swallowed = false;
-    ErrorGuard::run(m_window, [&] { swallowed = m_handler(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event)); });
+    ErrorGuard::run(m_window, [&] {
+        swallowed = m_handler(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    });
     return swallowed;
 }
 

@@ -17,7 +17,6 @@
 // instead of a window, for runs without a display and for tests; it sees the full request.
 
 #include <QString>
-
 #include <functional>
 #include <optional>
 #include <vector>
@@ -29,9 +28,35 @@ namespace zarno::ui {
 class MessageBox
 {
 public:
-    enum class Icon { None, Information, Warning, Error, Question };
-    enum class Button { Ok, Cancel, Abort, Retry, Ignore, Yes, No, All, NoToAll, YesToAll, Help };
-    enum class Kind { Warning, Error, Information, Confirmation };
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,
+        Error,
+        Question
+    };
+    enum class Button
+    {
+        Ok,
+        Cancel,
+        Abort,
+        Retry,
+        Ignore,
+        Yes,
+        No,
+        All,
+        NoToAll,
+        YesToAll,
+        Help
+    };
+    enum class Kind
+    {
+        Warning,
+        Error,
+        Information,
+        Confirmation
+    };
 
     struct Request
     {

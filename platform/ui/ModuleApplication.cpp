@@ -8,16 +8,14 @@
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QStringList>
-
 #include <arpa/inet.h>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
 #include <netdb.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
 
 namespace zarno::ui {
 
@@ -133,7 +131,8 @@ bool connectsToTcp(const QByteArray& host, int port)
     }
     bool connected = false;
     for (addrinfo* candidate = found; candidate != nullptr && !connected; candidate = candidate->ai_next) {
-        const int fd = socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
+        const int fd =
+            socket(candidate->ai_family, candidate->ai_socktype | SOCK_CLOEXEC, candidate->ai_protocol);
         if (fd >= 0) {
             connected = ::connect(fd, candidate->ai_addr, candidate->ai_addrlen) == 0;
             close(fd);
@@ -175,7 +174,8 @@ std::optional<QString> waylandDisplayProblem()
     if (name.isEmpty()) {
         return QStringLiteral("no Wayland display: WAYLAND_DISPLAY is not set");
     }
-    const QString path = QDir::isAbsolutePath(name) ? name : environment("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
+    const QString path =
+        QDir::isAbsolutePath(name) ? name : environment("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
     if (!connectsToUnixSocket(QFile::encodeName(path), false)) {
         return QStringLiteral("the Wayland display %1 does not accept a connection").arg(path);
     }

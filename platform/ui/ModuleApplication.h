@@ -25,7 +25,6 @@
 // reaches its notify() goes to ErrorGuard instead of further into Qt.
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <stdexcept>

@@ -53,10 +53,18 @@ private slots:
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("yes");
         QTest::addColumn<QString>("qtCatalogue");
-        QTest::newRow("Portuguese keeps the English captions") << 1 << 1 << "Warning" << "&Yes" << "qtbase_pt_BR";
-        QTest::newRow("Spanish") << 2 << 2 << "Advertencia" << "&Sí" << "qtbase_es";
-        QTest::newRow("English") << 3 << 3 << "Warning" << "&Yes" << "";
-        QTest::newRow("unknown number falls back to Portuguese") << 7 << 1 << "Warning" << "&Yes" << "qtbase_pt_BR";
+        QTest::newRow("Portuguese keeps the English captions") << 1 << 1 << "Warning"
+                                                               << "&Yes"
+                                                               << "qtbase_pt_BR";
+        QTest::newRow("Spanish") << 2 << 2 << "Advertencia"
+                                 << "&Sí"
+                                 << "qtbase_es";
+        QTest::newRow("English") << 3 << 3 << "Warning"
+                                 << "&Yes"
+                                 << "";
+        QTest::newRow("unknown number falls back to Portuguese") << 7 << 1 << "Warning"
+                                                                 << "&Yes"
+                                                                 << "qtbase_pt_BR";
     }
 
     void activeLanguageChoosesTheTexts()

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -39,7 +38,8 @@ private slots:
                                    "QDialog|Line\\nbreak\\=x=Linha\\nquebrada\n"
                                    "# done\n");
         Localizer localizer(path);
-        QCOMPARE(localizer.languages(), (QStringList{QStringLiteral("English"), QStringLiteral("Português (Brasil)")}));
+        QCOMPARE(localizer.languages(),
+                 (QStringList{QStringLiteral("English"), QStringLiteral("Português (Brasil)")}));
         QCOMPARE(localizer.languageIndex(), -1);
         QVERIFY(localizer.isEmpty());
         QCOMPARE(localizer.translate("QLineEdit", "&Copy"), QString());

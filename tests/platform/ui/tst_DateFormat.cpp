@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QDateTime>
-
 #include <gtest/gtest.h>
 
 using zarno::ui::DateFormat;

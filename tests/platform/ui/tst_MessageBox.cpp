@@ -5,7 +5,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
-
 #include <functional>
 
 using zarno::ui::MessageBox;
@@ -42,8 +41,8 @@ private slots:
         QTest::addColumn<Button>("answer");
         QTest::newRow("OK only") << std::vector<Button>{Button::Ok} << Button::Ok;
         QTest::newRow("yes and no") << std::vector<Button>{Button::Yes, Button::No} << Button::No;
-        QTest::newRow("yes, no and cancel") << std::vector<Button>{Button::Yes, Button::No, Button::Cancel}
-                                            << Button::Cancel;
+        QTest::newRow("yes, no and cancel")
+            << std::vector<Button>{Button::Yes, Button::No, Button::Cancel} << Button::Cancel;
         QTest::newRow("OK and cancel") << std::vector<Button>{Button::Ok, Button::Cancel} << Button::Cancel;
     }
 
@@ -77,9 +76,10 @@ private slots:
                 }
             }
         });
-        const Button answer = MessageBox::show(nullptr, QStringLiteral("Exportação concluída! \r\nDeseja visualizar?\rSim"),
-                                               QStringLiteral(".:: Processo Concluído ::."),
-                                               MessageBox::Icon::Question, {Button::Yes, Button::No});
+        const Button answer =
+            MessageBox::show(nullptr, QStringLiteral("Exportação concluída! \r\nDeseja visualizar?\rSim"),
+                             QStringLiteral(".:: Processo Concluído ::."), MessageBox::Icon::Question,
+                             {Button::Yes, Button::No});
         QCOMPARE(answer, Button::Yes);
         QCOMPARE(caption, QStringLiteral(".:: Processo Concluído ::."));
         QCOMPARE(text, QStringLiteral("Exportação concluída! \nDeseja visualizar?\nSim"));
@@ -104,12 +104,13 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<int>("icon");
-        QTest::newRow("warning") << int(MessageBox::Kind::Warning) << "Warning" << int(MessageBox::Icon::Warning);
+        QTest::newRow("warning") << int(MessageBox::Kind::Warning) << "Warning"
+                                 << int(MessageBox::Icon::Warning);
         QTest::newRow("error") << int(MessageBox::Kind::Error) << "Error" << int(MessageBox::Icon::Error);
         QTest::newRow("information") << int(MessageBox::Kind::Information) << "Information"
                                      << int(MessageBox::Icon::Information);
-        QTest::newRow("confirmation") << int(MessageBox::Kind::Confirmation) << "Confirm"
-                                      << int(MessageBox::Icon::Question);
+        QTest::newRow("confirmation")
+            << int(MessageBox::Kind::Confirmation) << "Confirm" << int(MessageBox::Icon::Question);
     }
 
     void kindsGiveCaptionAndIcon()
@@ -122,7 +123,8 @@ private slots:
             seen = request;
             return Button::Ok;
         });
-        MessageBox::dialog(nullptr, QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+        MessageBox::dialog(nullptr,
+                           QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
                            static_cast<MessageBox::Kind>(kind));
         QCOMPARE(seen.caption, caption);
         QCOMPARE(int(seen.icon), icon);

@@ -5,9 +5,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
-
 #include <gtest/gtest.h>
-
 #include <optional>
 
 using zarno::ui::ModuleApplication;
@@ -71,7 +69,8 @@ TEST(ModuleApplication, DisplayCheckFollowsThePlatformSettings)
             EXPECT_FALSE(problem.has_value()) << c.name << ": " << problem.value_or(QString()).toStdString();
         } else {
             ASSERT_TRUE(problem.has_value()) << c.name;
-            EXPECT_TRUE(problem->contains(QLatin1String(c.problemMentions), Qt::CaseInsensitive)) << c.name << ": " << problem->toStdString();
+            EXPECT_TRUE(problem->contains(QLatin1String(c.problemMentions), Qt::CaseInsensitive))
+                << c.name << ": " << problem->toStdString();
         }
     }
 }

@@ -1,0 +1,309 @@
+#include "forms/TF_Print_Form5.h"
+#include "forms/TNumEdit.h"
+#include "platform/i18n/LanguageDispatcher.h"
+#include "platform/ui/ErrorGuard.h"
+
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QToolButton>
+#include <QTreeView>
+#include <QtTest>
+#include <functional>
+#include <stdexcept>
+
+using namespace zarno;
+using forms::TF_Print_Form5;
+
+namespace {
+
+// A report window whose one handler serves both report buttons, as the Shipping Report binds it.
+class ReportProbe : public TF_Print_Form5
+{
+public:
+    QLineEdit* edit1 = new QLineEdit(this);
+    forms::TNumEdit* code = new forms::TNumEdit(this);
+    QTableView* grid = new QTableView(this);
+    QPlainTextEdit* memo = new QPlainTextEdit(this);
+    QTreeView* tree = new QTreeView(this);
+    QStandardItemModel model{2, 3};
+    std::function<void(QObject*)> onReport = [](QObject*) {};
+
+    ReportProbe()
+    {
+        edit1->setGeometry(10, 45, 80, 22);
+        code->setGeometry(100, 45, 80, 22);
+        grid->setGeometry(10, 75, 200, 60);
+        memo->setGeometry(220, 75, 120, 60);
+        tree->setGeometry(350, 75, 120, 60);
+        grid->setModel(&model);
+        tree->setModel(&model);
+        setTabOrder(edit1, code);
+        setTabOrder(code, grid);
+        setTabOrder(grid, memo);
+        setTabOrder(memo, tree);
+        bindVisualiza([this](QObject* sender) { B_ImprimeClick(sender); });
+    }
+
+    void B_ImprimeClick(QObject* sender) override
+    {
+        TF_Print_Form5::B_ImprimeClick(sender);
+        onReport(sender);
+    }
+
+    QToolButton* button(const char* name) { return findChild<QToolButton*>(QLatin1String(name)); }
+};
+
+void showAndActivate(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+}
+
+// A click waiting in the event queue, dispatched when events are next processed.
+void postClick(QWidget* button)
+{
+    const QPointF centre = QRectF(button->rect()).center();
+    const QPointF global = button->mapToGlobal(centre);
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global,
+                                                        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+}
+
+} // namespace
+
+class TestTF_Print_Form5 : public QObject
+{
+    Q_OBJECT
+
+    std::vector<QString> m_errors;
+
+private slots:
+    void init()
+    {
+        m_errors.clear();
+        ui::ErrorGuard::setHandler([this](QObject*, const std::exception& error) {
+            m_errors.push_back(QString::fromUtf8(error.what()));
+        });
+    }
+
+    void cleanup() { ui::ErrorGuard::resetHandler(); }
+
+    void windowAndToolBar()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Relatorio"));
+        QCOMPARE(window->size(), QSize(481, 199));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+        for (const char* name : {"B_Visualiza", "B_Imprime", "B_Sair"}) {
+            QVERIFY2(window->button(name)->isVisible(), name);
+            QCOMPARE(window->button(name)->size(), QSize(65, 26));
+        }
+        for (const char* name : {"B_Exportar", "B_Envia"}) {
+            QVERIFY2(!window->button(name)->isVisible(), name);
+        }
+        QCOMPARE(window->button("B_Exportar")->text(), QStringLiteral("E&xportar"));
+        QCOMPARE(window->button("B_Exportar")->toolTip(), QStringLiteral("Exportar"));
+        QCOMPARE(window->findChild<QWidget*>(QStringLiteral("Panel_ToolBar"))->geometry(),
+                 QRect(0, 0, 481, 37));
+    }
+
+    void textsFollowTheActiveLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // caption, then text and hint of each button
+        QTest::newRow("Portuguese") << 1
+                                    << QStringList{"Relatorio",
+                                                   "&Visualiza",
+                                                   "Exibir o relatório em vídeo",
+                                                   "&Imprime",
+                                                   "Imprimir o relatório",
+                                                   "&Envia",
+                                                   "Enviar E-mail",
+                                                   "&Sair",
+                                                   "Fechar a janela"};
+        QTest::newRow("Spanish") << 2 << QStringList{"Reporte",
+                                                     "&Ver",
+                                                     "Vea el informe en video",
+                                                     "&Imprime",
+                                                     "Imprimir el informe",
+                                                     "&Envia",
+                                                     "Enviar correo",
+                                                     "&Salir",
+                                                     "Cierre la ventana"};
+        QTest::newRow("English")
+            << 3
+            << QStringList{
+                   "Report",      "&View", "View the report on video", "&Print", "Print the report", "&Send",
+                   "Send E-mail", "E&xit", "Close the window"};
+    }
+
+    void textsFollowTheActiveLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        i18n::LanguageDispatcher dispatcher;
+        ReportProbe before;
+        dispatcher.setActiveLanguage(language == 1 ? 3 : 1);
+        QCoreApplication::sendPostedEvents();
+        dispatcher.setActiveLanguage(language);
+        QCoreApplication::sendPostedEvents();
+        ReportProbe after;
+
+        for (ReportProbe* window : {&before, &after}) {
+            const QStringList shown{window->windowTitle(),
+                                    window->button("B_Visualiza")->text(),
+                                    window->button("B_Visualiza")->toolTip(),
+                                    window->button("B_Imprime")->text(),
+                                    window->button("B_Imprime")->toolTip(),
+                                    window->button("B_Envia")->text(),
+                                    window->button("B_Envia")->toolTip(),
+                                    window->button("B_Sair")->text(),
+                                    window->button("B_Sair")->toolTip()};
+            QCOMPARE(shown, texts);
+        }
+    }
+
+    void oneHandlerTellsTheButtonsApartBySender()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        std::vector<QObject*> senders;
+        window->onReport = [&senders](QObject* sender) { senders.push_back(sender); };
+        showAndActivate(*window);
+        QTest::mouseClick(window->button("B_Visualiza"), Qt::LeftButton);
+        QTest::mouseClick(window->button("B_Imprime"), Qt::LeftButton);
+        QCOMPARE(senders,
+                 (std::vector<QObject*>{window->button("B_Visualiza"), window->button("B_Imprime")}));
+    }
+
+    void clickDispatchedWhileAHandlerRunsIsIgnored()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QToolButton* visualiza = window->button("B_Visualiza");
+        QToolButton* imprime = window->button("B_Imprime");
+        QSignalSpy imprimeClicks(imprime, &QToolButton::clicked);
+        QSignalSpy visualizaClicks(visualiza, &QToolButton::clicked);
+        int runs = 0;
+        bool runningSeen = false;
+        window->onReport = [&](QObject*) {
+            ++runs;
+            runningSeen = window->isReportRunning();
+            if (runs == 1) {
+                postClick(imprime);
+                postClick(visualiza);
+                QCoreApplication::processEvents(); // a report handler letting messages through
+            }
+        };
+
+        QTest::mouseClick(visualiza, Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QVERIFY(runningSeen);
+        QCOMPARE(imprimeClicks.count(), 1); // dispatched, and refused by the guard
+        QCOMPARE(visualizaClicks.count(), 2);
+        QVERIFY(m_errors.empty());
+        QVERIFY(!window->isReportRunning());
+
+        QTest::mouseClick(imprime, Qt::LeftButton);
+        QCOMPARE(runs, 2);
+    }
+
+    void guardWorksAgainAfterAFailure()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        int runs = 0;
+        window->onReport = [&runs](QObject*) {
+            if (++runs == 1) {
+                throw std::runtime_error("ORA-00942: table or view does not exist");
+            }
+        };
+        QTest::mouseClick(window->button("B_Imprime"), Qt::LeftButton);
+        QCOMPARE(m_errors, std::vector<QString>{QStringLiteral("ORA-00942: table or view does not exist")});
+        QVERIFY(!window->isReportRunning());
+        QTest::mouseClick(window->button("B_Imprime"), Qt::LeftButton);
+        QCOMPARE(runs, 2);
+        QCOMPARE(m_errors.size(), std::size_t(1));
+    }
+
+    void focusedBoxRunsItsExitBeforeTheReport()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QStringList events;
+        connect(window->code, &forms::TNumEdit::exited, window.get(), [&events] { events << "exit"; });
+        QWidget* focusDuringReport = window.get();
+        window->onReport = [&](QObject*) {
+            events << "report";
+            focusDuringReport = QApplication::focusWidget();
+        };
+        window->code->setFocus();
+        QTRY_VERIFY(window->code->hasFocus());
+        QTest::mouseClick(window->button("B_Visualiza"), Qt::LeftButton);
+        QCOMPARE(events, (QStringList{"exit", "report"}));
+        QCOMPARE(focusDuringReport, nullptr);
+    }
+
+    void enterKey_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("startColumn");
+        QTest::addColumn<QString>("focusedAfter");
+        QTest::addColumn<int>("columnAfter");
+        QTest::newRow("edit box: Return") << "edit1" << int(Qt::Key_Return) << -1 << "code" << -1;
+        QTest::newRow("edit box: keypad Enter") << "edit1" << int(Qt::Key_Enter) << -1 << "code" << -1;
+        QTest::newRow("grid: next column") << "grid" << int(Qt::Key_Return) << 1 << "grid" << 2;
+        QTest::newRow("grid: last column wraps") << "grid" << int(Qt::Key_Return) << 2 << "grid" << 0;
+        QTest::newRow("multi-line box keeps the key") << "memo" << int(Qt::Key_Return) << -1 << "memo" << -1;
+        QTest::newRow("other item views move on") << "tree" << int(Qt::Key_Return) << -1 << "edit1" << -1;
+    }
+
+    void enterKey()
+    {
+        QFETCH(QString, focused);
+        QFETCH(int, key);
+        QFETCH(int, startColumn);
+        QFETCH(QString, focusedAfter);
+        QFETCH(int, columnAfter);
+        ReportProbe window;
+        showAndActivate(window);
+        const std::map<QString, QWidget*> controls{{"edit1", window.edit1},
+                                                   {"code", window.code},
+                                                   {"grid", window.grid},
+                                                   {"memo", window.memo},
+                                                   {"tree", window.tree}};
+        QWidget* target = controls.at(focused);
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+        if (startColumn >= 0) {
+            window.grid->setCurrentIndex(window.model.index(0, startColumn));
+        }
+        QTest::keyClick(target, Qt::Key(key));
+        QCOMPARE(QApplication::focusWidget(), controls.at(focusedAfter));
+        QCOMPARE(window.edit1->text(), QString());
+        if (columnAfter >= 0) {
+            QCOMPARE(window.grid->currentIndex().column(), columnAfter);
+        }
+        QCOMPARE(window.memo->toPlainText(),
+                 focused == QLatin1String("memo") ? QStringLiteral("\n") : QString());
+    }
+
+    void sairClosesAModalWindowWithCancel()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        QTimer::singleShot(0, window.get(),
+                           [&window] { QTest::mouseClick(window->button("B_Sair"), Qt::LeftButton); });
+        QCOMPARE(window->exec(), int(QDialog::Rejected));
+    }
+};
+
+QTEST_MAIN(TestTF_Print_Form5)
+#include "tst_TF_Print_Form5.moc"
