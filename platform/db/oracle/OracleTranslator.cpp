@@ -469,7 +469,12 @@ private:
         } else {
             c.name = derivedName(e);
         }
-        c.plain = e.kind == Expr::Kind::Column && resolve(e.parts, scope).has_value();
+        // A stored column: the driver reads its declared type. Columns of inline views carry the
+        // type inferred here, since SQLite declares none for computed ones.
+        if (e.kind == Expr::Kind::Column) {
+            const auto r = resolve(e.parts, scope);
+            c.plain = r && !r->scope->sources[r->source].tableName.empty();
+        }
         items += (items.empty() ? "" : ", ") + sql.text + " AS " + quoteName(c.name);
         columns.push_back(c);
     }
@@ -588,7 +593,8 @@ private:
             if (name == "USER")
                 return {quoteName("SYS.USER") + "()", SqlType::Text};
             if (name == "SYSDATE")
-                return {quoteName("SYS.SYSDATE") + "()", SqlType::Date};
+                // A subquery without correlation runs once: one clock value for the whole statement.
+                return {"(SELECT " + quoteName("SYS.SYSDATE") + "())", SqlType::Date};
             if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "ROWID" || name == "UID")
                 unsupported("pseudo-column " + name);
         }

@@ -89,6 +89,7 @@ protected:
     std::map<std::string, double> binds;
     std::map<std::string, std::string> textBinds;
     std::vector<std::string> roleCalls;
+    int clockCalls = 0;
     double companyOfSession = 1;
     sqlite3* m_db = nullptr;
 

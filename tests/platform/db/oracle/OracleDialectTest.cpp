@@ -183,6 +183,13 @@ TEST_F(OracleDialect, dates)
     });
 }
 
+TEST_F(OracleDialect, sysdateIsOneValuePerStatement)
+{
+    exec("INSERT INTO \"ZARNO.T\" SELECT * FROM \"ZARNO.T\"");
+    exec("INSERT INTO \"ZARNO.T\" SELECT * FROM \"ZARNO.T\"");
+    EXPECT_EQ(scalar("SELECT COUNT(DISTINCT TO_CHAR(SYSDATE, 'HH24:MI:SS')) FROM zarno.t"), "1");
+}
+
 TEST_F(OracleDialect, analyticMinAndMaxOnEveryRow)
 {
     exec("CREATE TABLE \"ZARNO.LOTE\" (NUMERO INTEGER, VALIDADE DATE)");
