@@ -1,5 +1,6 @@
 #include "TF_Print_Form5.h"
 
+#include "TF_Preview.h"
 #include "ToolBarStrip.h"
 #include "WindowPlacement.h"
 #include "platform/ui/EnterKey.h"
@@ -12,13 +13,7 @@
 #include <QEvent>
 #include <QPrintDialog>
 #include <QToolButton>
-
-#if __has_include("forms/TF_Preview.h")
-#include "forms/TF_Preview.h"
-#define ZARNO_HAS_PREVIEW_WINDOW 1
-#endif
-
-#include <stdexcept>
+#include <memory>
 
 namespace zarno::forms {
 
@@ -150,13 +145,9 @@ void TF_Print_Form5::guardedReportClick(QToolButton* button, const ClickHandler&
 
 void TF_Print_Form5::Preview(QObject*, report::Report& report)
 {
-#ifdef ZARNO_HAS_PREVIEW_WINDOW
+    // Released on every path, also when Execute fails.
     auto preview = std::make_unique<TF_Preview>(this);
     preview->Execute(report);
-#else
-    (void)report;
-    throw std::runtime_error("The preview window is not part of this build.");
-#endif
 }
 
 QPrintDialog* TF_Print_Form5::PrintDialog1()

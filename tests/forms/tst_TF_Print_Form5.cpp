@@ -1,6 +1,8 @@
+#include "forms/TF_Preview.h"
 #include "forms/TF_Print_Form5.h"
 #include "forms/TNumEdit.h"
 #include "platform/i18n/LanguageDispatcher.h"
+#include "platform/report/Report.h"
 #include "platform/ui/ErrorGuard.h"
 
 #include <QLineEdit>
@@ -294,6 +296,28 @@ private slots:
         }
         QCOMPARE(window.memo->toPlainText(),
                  focused == QLatin1String("memo") ? QStringLiteral("\n") : QString());
+    }
+
+    void previewShowsTheReportAndReleasesTheWindow()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        report::Report report(QStringLiteral("probe"));
+        bool previewShown = false;
+        QTimer closer;
+        closer.setInterval(20);
+        connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (auto* preview = qobject_cast<forms::TF_Preview*>(QApplication::activeModalWidget())) {
+                previewShown = true;
+                preview->close();
+            }
+        });
+        closer.start();
+        window->Preview(window.get(), report);
+        closer.stop();
+        QVERIFY(previewShown);
+        QVERIFY(window->findChildren<forms::TF_Preview*>().isEmpty());
+        QVERIFY(m_errors.empty());
     }
 
     void sairClosesAModalWindowWithCancel()
