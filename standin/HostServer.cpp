@@ -64,6 +64,21 @@ bool findAccount(sqlite3* db, const QString& userName, Account& account)
     return found;
 }
 
+// Statements of a session read the stored password hashes as null, as a user of a real server
+// cannot read its dictionary's password column; the server's own routines still can.
+int guardSecrets(void* sessionData, int action, const char* table, const char* column, const char*,
+                 const char*)
+{
+    if (action != SQLITE_READ || !table || !column)
+        return SQLITE_OK;
+    const std::string name(table);
+    if ((name == "SYS.STANDIN_USER" || name == "SYS.STANDIN_ROLE") &&
+        std::string(column) == "PASSWORD_HASH" &&
+        !static_cast<const HostSession*>(sessionData)->readingSecrets())
+        return SQLITE_IGNORE;
+    return SQLITE_OK;
+}
+
 } // namespace
 
 void HostServer::checkLogin(sqlite3* db, const QString& userName, const QString& password)
@@ -87,6 +102,7 @@ void HostServer::onConnect(sqlite3* db, const QString& userName, const db::Param
     auto session = std::make_shared<HostSession>(db, userName);
     session->createSessionTables();
     HostRoutines::install(db, session);
+    sqlite3_set_authorizer(db, guardSecrets, session.get());
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sessions[db] = std::move(session);
 }
@@ -102,6 +118,7 @@ void HostServer::onDisconnect(sqlite3* db)
         ending = std::move(found->second);
         m_sessions.erase(found);
     }
+    sqlite3_set_authorizer(db, nullptr, nullptr); // it points at the session that ends here
 }
 
 std::shared_ptr<HostSession> HostServer::session(sqlite3* db) const

@@ -3,8 +3,9 @@
 // checks the login against the server's own user table ("SYS.STANDIN_USER", salted password
 // hashes; a file without that table is a plain database and takes any login), starts a session
 // and registers the host's routines on the connection (HostRoutines); on disconnect it ends the
-// session. Refused logins throw DatabaseError(Category::Database) with
-// "ORA-01017: invalid username/password; logon denied" (or "ORA-28000: the account is locked").
+// session. Statements of a session read the stored password hashes as null. Refused logins
+// throw DatabaseError(Category::Database) with "ORA-01017: invalid username/password; logon
+// denied" (or "ORA-28000: the account is locked").
 // Safe to call from several threads; each connection is used by one thread at a time.
 
 #include "platform/db/sqlite/ServerObjects.h"

@@ -269,6 +269,12 @@ std::optional<QString> HostSession::reformataCodRastreabilidade(std::optional<do
 
 void HostSession::setRole(const QString& role, const QString& password)
 {
+    struct SecretsRead
+    {
+        bool& flag;
+        explicit SecretsRead(bool& f) : flag(f) { flag = true; }
+        ~SecretsRead() { flag = false; }
+    } secretsRead(m_readingSecrets);
     const QString name = role.trimmed().toUpper();
     static const char* const roleSql = "SELECT PASSWORD_HASH FROM \"SYS.STANDIN_ROLE\" WHERE ROLE = ?1";
     static const char* const grantSql =

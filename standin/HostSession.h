@@ -74,6 +74,10 @@ public:
     void setRole(const QString& role, const QString& password);
     bool roleEnabled(const QString& role) const { return m_enabledRole == role.toUpper(); }
 
+    // True only while a routine of the server itself reads the stored password hashes, which
+    // statements of the session's user never see.
+    bool readingSecrets() const { return m_readingSecrets; }
+
     // SYSDATE: the server's local clock, whole seconds, skewed by the server setting
     // CLOCK_OFFSET_SECONDS, as a day count since 30/12/1899.
     double sysdate();
@@ -87,6 +91,7 @@ private:
     std::optional<double> m_empresa;
     QString m_nlsDateFormat;
     QString m_enabledRole;
+    bool m_readingSecrets = false;
     std::unordered_map<const char*, sqlite3_stmt*> m_statements;
 };
 

@@ -125,22 +125,42 @@ TEST_F(StandinFixture, SetRoleChecksRoleGrantAndPassword)
                          "ORA-01979: missing or invalid password for role 'ZARNO_USER'"));
 }
 
-TEST_F(StandinFixture, SecretsAreStoredAsSaltedHashes)
+TEST_F(StandinFixture, SecretsAreStoredAsSaltedHashesThatSessionsCannotRead)
 {
-    auto admin = connect("ZARNO");
-    const auto roleHash =
-        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_ROLE\" WHERE ROLE = 'ZARNO_USER'");
-    const auto userHash =
-        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'");
-    const auto otherHash =
-        admin->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'MARIA'");
-    ASSERT_TRUE(roleHash && userHash && otherHash);
-    EXPECT_FALSE(contains(*roleHash, kRolePassword));
-    EXPECT_FALSE(contains(*userHash, kPassword));
-    EXPECT_NE(*userHash, *otherHash) << "the same password gives different hashes (salt)";
-    EXPECT_EQ(
-        admin->scalar("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%" + std::string(kPassword) + "%'"),
-        "0");
+    sqlite3* file = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(m_path.c_str(), &file, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto stored = [file](const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(file, sql, -1, &stmt, nullptr);
+        std::string value;
+        if (sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        return value;
+    };
+    const std::string roleHash =
+        stored("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_ROLE\" WHERE ROLE = 'ZARNO_USER'");
+    const std::string userHash =
+        stored("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'");
+    const std::string otherHash =
+        stored("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'MARIA'");
+    const std::string anyClearText =
+        stored("SELECT COUNT(*) FROM sqlite_master WHERE sql LIKE '%senha%' OR sql LIKE '%segredo%'");
+    sqlite3_close(file);
+    EXPECT_EQ(roleHash.rfind("pbkdf2-sha256$", 0), 0u);
+    EXPECT_FALSE(contains(roleHash, kRolePassword));
+    EXPECT_FALSE(contains(userHash, kPassword));
+    EXPECT_NE(userHash, otherHash) << "the same password gives different hashes (salt)";
+    EXPECT_EQ(anyClearText, "0");
+
+    auto session = connect("MARIA");
+    EXPECT_EQ(session->scalar("SELECT PASSWORD_HASH FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'"),
+              std::nullopt);
+    EXPECT_EQ(session->scalar("SELECT MAX(PASSWORD_HASH) FROM \"SYS.STANDIN_ROLE\""), std::nullopt);
+    EXPECT_EQ(session->scalar("SELECT USERNAME FROM \"SYS.STANDIN_USER\" WHERE USERNAME = 'ZARNO'"), "ZARNO");
+    EXPECT_EQ(session->error(std::string("SELECT \"SYS.SET_ROLE\"('ZARNO_USER', '") + kRolePassword + "')"),
+              "")
+        << "the server's own check still reads the role's hash";
 }
 
 TEST_F(StandinFixture, PermissaoEmpresaFollowsTheUsersCompanies)
