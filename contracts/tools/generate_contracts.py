@@ -91,7 +91,7 @@ def parse_marks(text, where):
 
 def member_flags(type_word_kind, defaults, words, where):
     """Flags of a member from the file's defaults and its marks."""
-    ref_like = type_word_kind not in VALUE_WORDS  # string, class, array, enumeration?, anyType
+    ref_like = type_word_kind not in VALUE_WORDS  # strings, objects, arrays, anyType (enumerations pass "int")
     if defaults == "transport":
         optional, nillable = True, ref_like
     elif defaults == "ravex":
@@ -628,7 +628,6 @@ def emit_module(module, steps):
             member_offset[c.name] = offset
             for (name, type_name, words, item_name) in c.members:
                 kind, cls, arr, enm = ref(type_name, c.where)
-                word_kind = type_name if type_name in TYPE_WORDS else ("string" if kind == "Array" else type_name)
                 flags = member_flags(type_name if type_name in TYPE_WORDS else "class", c.defaults, words, c.where)
                 if kind == "Enumeration":
                     flags = member_flags("int", c.defaults, words, c.where)
