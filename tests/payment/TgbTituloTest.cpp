@@ -612,3 +612,46 @@ TEST_F(TgbTituloTest, RoutineLogsCarryNoSecret)
 
 } // namespace
 } // namespace zarno::payment
+
+namespace zarno::payment {
+namespace {
+
+TEST_F(TgbTituloTest, RoutinesServeOnlyBank341)
+{
+    route({{"PUT", "/pix/", cobvCreated}});
+    TConfiguracaoPix configuracao;
+    configuracao.RecebedorNome = QStringLiteral("Fulano de Tal");
+    configuracao.RecebedorCidade = QStringLiteral("BRASILIA");
+    configuracao.CodigoBanco = 1;
+    TCobranca cobranca;
+    cobranca.QR_TXID = kOldTxId;
+    cobranca.QR_IDLOCATION = QStringLiteral("7716");
+
+    zarno::pix::TPixCDLoc componente;
+    EXPECT_FALSE(PixConfigurar(configuracao, componente));
+    EXPECT_EQ(componente.PSP(), nullptr);
+    EXPECT_EQ(componente.RecebedorNome(), QStringLiteral("Fulano de Tal"))
+        << "the receiver is set for any bank";
+    EXPECT_FALSE(PixConfigurarLoc(configuracao, componente));
+    EXPECT_FALSE(PixRemoverCobV(configuracao, cobranca));
+    EXPECT_TRUE(PixCriarCobV(configuracao, cobranca).isEmpty());
+    EXPECT_TRUE(PixCriarCob(configuracao, cobranca).isEmpty());
+    EXPECT_TRUE(PixConsultarLoc(configuracao, cobranca).isEmpty());
+    EXPECT_TRUE(PixCriarLoc(configuracao, cobranca).isEmpty());
+    TDadosPagamento pagamento;
+    zarno::pix::CobCompleta cobCompleta;
+    EXPECT_FALSE(PixConsultarCob(configuracao, cobranca, pagamento, cobCompleta));
+    EXPECT_TRUE(standIn().requests().empty());
+
+    cobranca.QR_TXID.clear();
+    EXPECT_TRUE(PixRemoverCobV(configuracao, cobranca)) << "nothing to remove";
+    EXPECT_TRUE(PixConsultarCob(configuracao, cobranca, pagamento, cobCompleta)) << "nothing to query";
+
+    configuracao.CodigoBanco = 341;
+    EXPECT_TRUE(PixConfigurar(configuracao, componente));
+    ASSERT_NE(componente.PSP(), nullptr);
+    EXPECT_EQ(componente.PSP()->codigoBanco(), 341);
+}
+
+} // namespace
+} // namespace zarno::payment
