@@ -1,0 +1,396 @@
+// Figures of the report engine on the reference report: a dense A4 table of 7 pt lines (about 90
+// rows of 8 columns a page), two group levels with running sums and "page n of m" in the footer.
+//
+//   BM_PdfReport/N        whole PDF of N pages against the floor (the same rows walked and the
+//                         same detail strings drawn by QPdfWriter with no layout), and for 10,000
+//                         pages the last 1,000 pages against the first 1,000
+//   BM_FirstPreviewPage   time until the first page is drawn, at 1,000 and 10,000 pages
+//   BM_PeakMemory         peak resident memory of a whole PDF run of 1,000 and of 10,000 pages,
+//                         each in a child process of its own
+//   BM_PdfTextAndFonts    the PDF of 1,000 pages read back: every detail string in order with
+//                         pdftotext, every font embedded according to pdffonts
+//
+// Every figure is a ratio of two measures taken in the same run. Times are the process's CPU
+// time, so that other work on a shared machine does not blur the ratios. Run:
+//   build/bin/bench_report --benchmark_counters_tabular=true
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/MemoryPipeline.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/Units.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <ctime>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+extern char** environ;
+
+using namespace zarno::report;
+
+namespace {
+
+// CPU time of this process, in milliseconds.
+class CpuClock
+{
+public:
+    void start() { m_start = now(); }
+    qint64 elapsed() const { return static_cast<qint64>(now() - m_start); }
+    double nsecsElapsed() const { return (now() - m_start) * 1e6; }
+
+private:
+    static double now()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    double m_start = 0;
+};
+
+constexpr int kRowsPerPage = 88; // what the reference layout fits, measured once
+const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
+const QStringList kColumns{"PEDIDO", "LINHA", "CODIGO", "DESCRICAO", "PESO", "PESO_BRUTO", "QTDE", "PRODUCAO"};
+const double kColumnLeft[] = {0, 14, 30, 46, 96, 118, 140, 160};
+const double kColumnWidth[] = {13, 15, 15, 48, 20, 20, 18, 25};
+
+QVariant cell(int row, int column)
+{
+    switch (column) {
+    case 0:
+        return QVariant(qint64(100000 + row / 400));
+    case 1:
+        return QStringLiteral("Linha %1").arg((row / 60) % 17);
+    case 2:
+        return QVariant(qint64(row % 977));
+    case 3:
+        return QStringLiteral("Produto %1").arg(row, 7, 10, QLatin1Char('0'));
+    case 4:
+        return QVariant(row * 0.731 + 1.5);
+    case 5:
+        return QVariant(row * 0.757 + 2.25);
+    case 6:
+        return QVariant(qint64(row % 40 + 1));
+    default:
+        return QVariant(QDate(2025, 1, 1).addDays(row / 500));
+    }
+}
+
+QString cellText(const QVariant& value, int column)
+{
+    return DisplayFormat::formatValue(value, column == 4 || column == 5 ? kWeight : QString());
+}
+
+struct ReferenceReport
+{
+    MemoryPipeline rows;
+    Report report;
+
+    explicit ReferenceReport(int pages) : rows(kColumns, pages * kRowsPerPage, cell)
+    {
+        report.setPipeline(&rows);
+        report.pageHeader().setHeight(8);
+        report.pageHeader().add(ReportControl::label("titulo", "Conferência de Expedição - Analítico", 100, 1, 97))
+            .setFont(12, true)
+            .setAlignment(Qt::AlignRight);
+        ReportGroup& order = report.addGroup("gPedido", "PEDIDO");
+        order.header().setHeight(4).add(ReportControl::dataText("p", "PEDIDO", 0, 0.3, 30)).setFont(7, true);
+        order.footer().setHeight(4);
+        order.footer().add(ReportControl::label("tp", "Total do Pedido:", 60, 0.3, 30)).setFont(7, true);
+        order.footer().add(ReportControl::sum("sp", "PESO", "gPedido", 96, 0.3, 20))
+            .setFont(7, true).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        ReportGroup& line = report.addGroup("gLinha", "LINHA");
+        line.header().setHeight(3.2).add(ReportControl::dataText("l", "LINHA", 4, 0.2, 40)).setFont(7, false, true);
+        line.footer().setHeight(3.2);
+        line.footer().add(ReportControl::sum("sl", "PESO", "gLinha", 96, 0.2, 20))
+            .setFont(7).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        ReportBand& detail = report.detail();
+        detail.setHeight(2.9);
+        for (int c = 0; c < kColumns.size(); ++c) {
+            ReportControl& text = detail.add(
+                ReportControl::dataText(QStringLiteral("d%1").arg(c), kColumns[c], kColumnLeft[c], 0.1, kColumnWidth[c]));
+            text.setFont(7);
+            if (c == 4 || c == 5) {
+                text.setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+            } else if (c == 2 || c == 6) {
+                text.setAlignment(Qt::AlignRight);
+            }
+        }
+        report.summary().setHeight(5);
+        report.summary().add(ReportControl::sum("sg", "PESO", QString(), 96, 0.5, 20))
+            .setFont(7, true).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        report.pageFooter().setHeight(6);
+        report.pageFooter().add(ReportControl::systemVariable("dh", SystemVariable::PrintDateTime, 150, 1, 26)).setFont(8);
+        report.pageFooter().add(ReportControl::systemVariable("pg", SystemVariable::PageNoDesc, 177, 1, 20)).setFont(8);
+    }
+};
+
+// The floor: the same rows read and the same detail strings drawn, positions fixed in advance.
+double floorSeconds(int pages, const QString& path)
+{
+    CpuClock clock;
+    clock.start();
+    MemoryPipeline rows(kColumns, pages * kRowsPerPage, cell);
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(7);
+    painter.setFont(font);
+    const double k = 1200 / kMmPerInch;
+    int row = 0;
+    for (int page = 0; page < pages; ++page) {
+        if (page > 0)
+            writer.newPage();
+        for (int r = 0; r < kRowsPerPage && rows.rowExists(row); ++r, ++row) {
+            const double y = (10 + r * 3.0) * k;
+            for (int c = 0; c < kColumns.size(); ++c)
+                painter.drawText(QPointF((6.35 + kColumnLeft[c]) * k, y), cellText(rows.value(row, c), c));
+        }
+        painter.drawText(QPointF(180 * k, 290 * k), QStringLiteral("Pág. %1 de %2").arg(page + 1).arg(pages));
+    }
+    painter.end();
+    return clock.elapsed() / 1000.0;
+}
+
+struct EngineTimes
+{
+    double total = 0;
+    double firstThousand = 0;
+    double lastThousand = 0;
+    int pages = 0;
+};
+
+// The whole PDF device path, timed per page range: pagination, then the pages drawn.
+EngineTimes enginePdf(int pages, const QString& path)
+{
+    EngineTimes times;
+    CpuClock clock;
+    clock.start();
+    ReferenceReport reference(pages);
+    ReportDocument document;
+    std::vector<qint64> produced; // ms at each page
+    reference.report.generate(document, [&](const ReportDocument&) {
+        produced.push_back(clock.elapsed());
+        return true;
+    });
+    const qint64 generated = clock.elapsed();
+    std::vector<qint64> drawn;
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(1200);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        QPainter painter(&writer);
+        PageRenderer renderer(document);
+        for (int i = 0; i < document.pageCount(); ++i) {
+            if (i > 0)
+                writer.newPage();
+            renderer.paint(painter, i, 1200 / kMmPerInch);
+            drawn.push_back(clock.elapsed());
+        }
+        painter.end();
+    }
+    times.total = clock.elapsed() / 1000.0;
+    times.pages = document.pageCount();
+    const int n = times.pages;
+    if (n >= 2000) {
+        auto span = [](const std::vector<qint64>& at, int from, int to, qint64 start) {
+            return (at[to - 1] - (from == 0 ? start : at[from - 1])) / 1000.0;
+        };
+        times.firstThousand = span(produced, 0, 1000, 0) + span(drawn, 0, 1000, generated);
+        times.lastThousand = span(produced, n - 1000, n, 0) + span(drawn, n - 1000, n, generated);
+    }
+    return times;
+}
+
+void BM_PdfReport(benchmark::State& state)
+{
+    const int pages = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const double floor = floorSeconds(pages, dir.filePath("floor.pdf"));
+        const EngineTimes engine = enginePdf(pages, dir.filePath("engine.pdf"));
+        state.counters["pages"] = engine.pages;
+        state.counters["floor_s"] = floor;
+        state.counters["engine_s"] = engine.total;
+        state.counters["engine_to_floor"] = engine.total / floor;
+        if (engine.firstThousand > 0) {
+            state.counters["first1000_s"] = engine.firstThousand;
+            state.counters["last1000_s"] = engine.lastThousand;
+            state.counters["last_to_first"] = engine.lastThousand / engine.firstThousand;
+        }
+    }
+}
+BENCHMARK(BM_PdfReport)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+// Generation until the first page exists, then that page drawn as the viewer draws it.
+double firstPageMs(int pages)
+{
+    CpuClock clock;
+    clock.start();
+    ReferenceReport reference(pages);
+    ReportDocument document;
+    QImage screen(816, 1100, QImage::Format_RGB32);
+    try {
+        reference.report.generate(document, [&](const ReportDocument& d) {
+            screen.fill(Qt::white);
+            QPainter painter(&screen);
+            PageRenderer(d).paint(painter, 0, 96 / kMmPerInch * 1.0);
+            return false; // the figure ends with the first page on screen
+        });
+    } catch (const ReportCancelled&) {
+    }
+    return clock.nsecsElapsed() / 1e6;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_FirstPreviewPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<double> small, large;
+        for (int i = 0; i < 7; ++i) {
+            small.push_back(firstPageMs(1000));
+            large.push_back(firstPageMs(10000));
+        }
+        state.counters["at1000_ms"] = median(small);
+        state.counters["at10000_ms"] = median(large);
+        state.counters["10000_to_1000"] = median(large) / median(small);
+    }
+}
+BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+QString g_self;
+
+// Peak resident memory (MB) of this program run as a child that writes the PDF of `pages` pages.
+double childPeakMb(int pages, const QString& path)
+{
+    const QByteArray self = g_self.toLocal8Bit();
+    const QByteArray pagesArg = QByteArray("--child-pdf-pages=") + QByteArray::number(pages);
+    const QByteArray outArg = QByteArray("--child-pdf-out=") + path.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(self.constData()), const_cast<char*>(pagesArg.constData()),
+                    const_cast<char*>(outArg.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const double small = childPeakMb(1000, dir.filePath("m1.pdf"));
+        const double large = childPeakMb(10000, dir.filePath("m2.pdf"));
+        state.counters["peak1000_MB"] = small;
+        state.counters["peak10000_MB"] = large;
+        state.counters["10000_to_1000"] = large / small;
+    }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(600000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void BM_PdfTextAndFonts(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("text.pdf");
+    for (auto _ : state) {
+        const int pages = 1000;
+        ReferenceReport reference(pages);
+        reference.report.setDeviceType("PDFFile");
+        reference.report.setOutputFileName(path);
+        reference.report.print();
+        // every detail string of the description column, in order, in the extracted text
+        const QString text = run("pdftotext", {"-raw", path, "-"});
+        qsizetype at = 0;
+        int inOrder = 0;
+        const int rows = pages * kRowsPerPage;
+        for (int row = 0; row < rows; ++row) {
+            const qsizetype found = text.indexOf(cellText(cell(row, 3), 3), at);
+            if (found < 0)
+                break;
+            at = found;
+            ++inOrder;
+        }
+        const QStringList fonts = run("pdffonts", {path}).split('\n', Qt::SkipEmptyParts).mid(2);
+        int embedded = 0;
+        for (const QString& line : fonts) {
+            const QStringList cols = line.split(' ', Qt::SkipEmptyParts);
+            embedded += cols.size() >= 5 && cols.at(cols.size() - 5) == "yes";
+        }
+        state.counters["rows"] = rows;
+        state.counters["rows_in_order"] = inOrder;
+        state.counters["fonts"] = fonts.size();
+        state.counters["fonts_embedded"] = embedded;
+    }
+}
+BENCHMARK(BM_PdfTextAndFonts)->Iterations(1)->Unit(benchmark::kSecond);
+
+int childPdf(int pages, const QString& path)
+{
+    ReferenceReport reference(pages);
+    reference.report.setDeviceType("PDFFile");
+    reference.report.setOutputFileName(path);
+    reference.report.print();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
+    int childPages = 0;
+    QString childOut;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--child-pdf-pages=", 18) == 0)
+            childPages = std::atoi(argv[i] + 18);
+        else if (std::strncmp(argv[i], "--child-pdf-out=", 16) == 0)
+            childOut = QString::fromLocal8Bit(argv[i] + 16);
+    }
+    if (childPages > 0)
+        return childPdf(childPages, childOut);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
