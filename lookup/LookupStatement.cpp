@@ -4,14 +4,11 @@
 
 namespace zarno::lookup {
 
-const QString LookupStatement::whereMarker = QStringLiteral("/* Clausula WHERE */");
-const QString LookupStatement::orderByMarker = QStringLiteral("/* Clausula ORDER BY */");
-
 namespace {
 
-const QString kContendo = QStringLiteral("Contendo");
-const QString kIniciado = QStringLiteral("Iniciado");
-const QString kFinalizado = QStringLiteral("Finalizado");
+constexpr QLatin1String kContendo("Contendo");
+constexpr QLatin1String kIniciado("Iniciado");
+constexpr QLatin1String kFinalizado("Finalizado");
 
 QStringList comparisonOperators()
 {
@@ -31,6 +28,16 @@ QString mapAsciiLetters(const QString& word, char from, char to)
 }
 
 } // namespace
+
+QString LookupStatement::whereMarker()
+{
+    return QStringLiteral("/* Clausula WHERE */");
+}
+
+QString LookupStatement::orderByMarker()
+{
+    return QStringLiteral("/* Clausula ORDER BY */");
+}
 
 QStringList LookupStatement::operatorsGlobal2()
 {
@@ -58,8 +65,8 @@ QString LookupStatement::quoteIdentifier(const QString& name)
 
 QStringList LookupStatement::baseLines(const QString& sql, const QString& orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker,
-                      orderByMarker};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), sql, QStringLiteral(")"), whereMarker(),
+                      orderByMarker()};
     if (!orderField.isEmpty())
         lines << QStringLiteral("ORDER BY ") + quoteIdentifier(orderField.trimmed());
     return lines;
@@ -67,7 +74,8 @@ QStringList LookupStatement::baseLines(const QString& sql, const QString& orderF
 
 QStringList LookupStatement::reportBaseLines(const QString& sql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker, orderByMarker};
+    return {QStringLiteral("SELECT T.*  FROM ("), sql, QStringLiteral(") T "), whereMarker(),
+            orderByMarker()};
 }
 
 QString LookupStatement::predicado(const QString& operador, const QString& valor)
@@ -130,27 +138,27 @@ int LookupStatement::lastLineWith(const QStringList& lines, const QString& marke
 
 void LookupStatement::replaceSearchLine(QStringList& lines, const QString& line)
 {
-    const int w = lastLineWith(lines, whereMarker);
-    const int o = lastLineWith(lines, orderByMarker);
+    const int w = lastLineWith(lines, whereMarker());
+    const int o = lastLineWith(lines, orderByMarker());
     if (w < 0 || o < w)
         throw std::logic_error("the lookup statement lost its marker lines");
     lines.erase(lines.begin() + w, lines.begin() + o);
-    lines.insert(w, whereMarker);
+    lines.insert(w, whereMarker());
     lines.insert(w + 1, line);
 }
 
 void LookupStatement::replaceOrder(QStringList& lines, const QString& field)
 {
-    const int o = lastLineWith(lines, orderByMarker);
+    const int o = lastLineWith(lines, orderByMarker());
     if (o >= 0)
         lines.erase(lines.begin() + o, lines.end());
-    lines << orderByMarker << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
+    lines << orderByMarker() << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
 }
 
 QString LookupStatement::toggledOrder(const QString& text, const QString& field)
 {
-    static const QString whereWord = QStringLiteral("where ");
-    static const QString orderWord = QStringLiteral("order by ");
+    constexpr QLatin1String whereWord("where ");
+    constexpr QLatin1String orderWord("order by ");
     const QString lower = text.toLower();
     const int w = static_cast<int>(lower.indexOf(QLatin1String("where")));
     const int o = static_cast<int>(lower.indexOf(QLatin1String("order by")));

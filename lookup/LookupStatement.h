@@ -21,8 +21,8 @@ namespace zarno::lookup {
 class LookupStatement
 {
 public:
-    static const QString whereMarker;   // "/* Clausula WHERE */"
-    static const QString orderByMarker; // "/* Clausula ORDER BY */"
+    static QString whereMarker();   // "/* Clausula WHERE */"
+    static QString orderByMarker(); // "/* Clausula ORDER BY */"
 
     // The operator lists of the column-search dialogs: the second dialog and the later ones
     // list them in different orders, and callers choose by 1-based position.
