@@ -34,7 +34,12 @@ QToolButton* Look::makeToolButton(QWidget* parent, const QString& name, const QS
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setIcon(button->style()->standardIcon(picture));
-    button->setIconSize(QSize(16, 16));
+    // The strip's buttons are only 26 pixels high: picture and caption fit without the style's padding.
+    button->setIconSize(QSize(13, 13));
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }"
+                       "QToolButton:hover { border: 1px solid #a0a0a0; }"
+                       "QToolButton:pressed { border: 1px solid #707070; }"));
     button->setFont(boldFormFont());
     button->setFocusPolicy(Qt::NoFocus);
     QPalette palette = button->palette();
