@@ -131,6 +131,11 @@ void TF_PesquisaGlobal5Test::searchOutcomes_data()
                                                      << "D'ÁVILA" << QVariant(4);
     QTest::newRow("single quote that would end the literal") << 2 << 4 << "RadioIdentico"
                                                              << "x' OR '1'='1" << QVariant();
+    // Oracle's Upper turns Ç and Ã into capitals, the typed word keeps them small: no match.
+    QTest::newRow("accented letters stay as typed under Maiusculas") << 2 << 3 << "RadioMaiuscula"
+                                                                     << "ção" << QVariant();
+    QTest::newRow("accented letters matched under Identico") << 2 << 3 << "RadioIdentico"
+                                                             << "ção" << QVariant(3);
     QTest::newRow("Finalizado") << 2 << 2 << "RadioMaiuscula"
                                 << "tra" << QVariant(2);
     QTest::newRow("Minusculas") << 2 << 1 << "RadioMinuscula"
