@@ -222,7 +222,7 @@ void TF_Erro::processAccountingInconsistencies()
     std::unique_ptr<TF_ProcessarContabilizacaoInconsistencia> window;
     std::exception_ptr failure;
     try {
-        window = std::make_unique<TF_ProcessarContabilizacaoInconsistencia>();
+        window = forms::TF_Single_Form5::create<TF_ProcessarContabilizacaoInconsistencia>();
         F_ProcessarContabilizacaoInconsistencia = window.get();
         window->Q_Inconsistencia().close();
         window->Q_Inconsistencia().open();

@@ -6,10 +6,12 @@
 #include "data/TDataModule_Library.h"
 #include "data/U_ZARNO.h"
 #include "errors/TF_Erro.h"
+#include "lookup/LookupDialogs.h"
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Value.h"
+#include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModuleApplication.h"
@@ -101,6 +103,8 @@ ExpedicaoLibrary::ExpedicaoLibrary() = default;
 void ExpedicaoLibrary::createSharedObjects()
 {
     m_application = std::make_unique<ui::ModuleApplication>();
+    report::installPrinterDevice();
+    lookup::createLookupDialogs();
     m_fErro = std::make_unique<TF_Erro>();
     F_Erro = m_fErro.get();
     m_dataModule = std::make_unique<TDataModule_Library>();
@@ -116,6 +120,8 @@ ExpedicaoLibrary::~ExpedicaoLibrary()
         (void)m_fErro.release();
         for (auto& window : m_keptWindows)
             (void)window.release();
+    } else {
+        lookup::destroyLookupDialogs();
     }
     ui::ErrorGuard::resetHandler();
     destroyInOrder(m_fErro, F_Erro);
