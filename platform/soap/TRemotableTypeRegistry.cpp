@@ -167,6 +167,13 @@ std::string_view TRemotableTypeRegistry::externalPropName(const ClassInfo& type,
     return it == m_propNames.end() ? std::string_view() : std::string_view(m_calls[it->second].text);
 }
 
+void TRemotableTypeRegistry::reserve(std::size_t calls)
+{
+    m_calls.reserve(calls);
+    m_bySubject.reserve(calls);
+    m_byModuleName.reserve(calls);
+}
+
 void TRemotableTypeRegistry::clear()
 {
     m_calls.clear();

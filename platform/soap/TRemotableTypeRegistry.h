@@ -72,7 +72,7 @@ public:
     // The "[ArrayItemName=...]" text registered for a class's member, or "".
     std::string_view externalPropName(const ClassInfo& type, std::string_view member) const;
 
-    void reserve(std::size_t calls) { m_calls.reserve(calls); }
+    void reserve(std::size_t calls);
     void clear();
 
 private:
