@@ -89,7 +89,10 @@ protected:
         login("ANA");
     }
 
-    void TearDown() override { m_database.reset(); }
+    void TearDown() override { logout(); }
+
+    // Lets the database component go, so that another one may take the name "Data_Base".
+    void logout() { m_database.reset(); }
 
     // The module's own database component, logged in as `user`.
     void login(const QString& user)
