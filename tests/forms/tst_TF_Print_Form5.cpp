@@ -5,6 +5,7 @@
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorGuard.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -28,6 +29,7 @@ class ReportProbe : public TF_Print_Form5
 public:
     QLineEdit* edit1 = new QLineEdit(this);
     forms::TNumEdit* code = new forms::TNumEdit(this);
+    QDateEdit* date = new QDateEdit(this);
     QTableView* grid = new QTableView(this);
     QPlainTextEdit* memo = new QPlainTextEdit(this);
     QTreeView* tree = new QTreeView(this);
@@ -38,13 +40,15 @@ public:
     {
         edit1->setGeometry(10, 45, 80, 22);
         code->setGeometry(100, 45, 80, 22);
+        date->setGeometry(190, 45, 100, 22);
         grid->setGeometry(10, 75, 200, 60);
         memo->setGeometry(220, 75, 120, 60);
         tree->setGeometry(350, 75, 120, 60);
         grid->setModel(&model);
         tree->setModel(&model);
         setTabOrder(edit1, code);
-        setTabOrder(code, grid);
+        setTabOrder(code, date);
+        setTabOrder(date, grid);
         setTabOrder(grid, memo);
         setTabOrder(memo, tree);
         bindVisualiza([this](QObject* sender) { B_ImprimeClick(sender); });
@@ -262,6 +266,8 @@ private slots:
         QTest::addColumn<int>("columnAfter");
         QTest::newRow("edit box: Return") << "edit1" << int(Qt::Key_Return) << -1 << "code" << -1;
         QTest::newRow("edit box: keypad Enter") << "edit1" << int(Qt::Key_Enter) << -1 << "code" << -1;
+        QTest::newRow("numeric box: Return") << "code" << int(Qt::Key_Return) << -1 << "date" << -1;
+        QTest::newRow("date box: Return") << "date" << int(Qt::Key_Return) << -1 << "grid" << -1;
         QTest::newRow("grid: next column") << "grid" << int(Qt::Key_Return) << 1 << "grid" << 2;
         QTest::newRow("grid: last column wraps") << "grid" << int(Qt::Key_Return) << 2 << "grid" << 0;
         QTest::newRow("multi-line box keeps the key") << "memo" << int(Qt::Key_Return) << -1 << "memo" << -1;
@@ -277,11 +283,9 @@ private slots:
         QFETCH(int, columnAfter);
         ReportProbe window;
         showAndActivate(window);
-        const std::map<QString, QWidget*> controls{{"edit1", window.edit1},
-                                                   {"code", window.code},
-                                                   {"grid", window.grid},
-                                                   {"memo", window.memo},
-                                                   {"tree", window.tree}};
+        const std::map<QString, QWidget*> controls{{"edit1", window.edit1}, {"code", window.code},
+                                                   {"date", window.date},   {"grid", window.grid},
+                                                   {"memo", window.memo},   {"tree", window.tree}};
         QWidget* target = controls.at(focused);
         target->setFocus();
         QTRY_VERIFY(target->hasFocus());
