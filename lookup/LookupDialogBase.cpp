@@ -69,11 +69,6 @@ LookupDialogBase::~LookupDialogBase()
     m_model->setQuery(nullptr);
 }
 
-bool LookupDialogBase::guard(const std::function<void()>& action)
-{
-    return ui::ErrorGuard::run(this, action);
-}
-
 QToolButton* LookupDialogBase::addToolButton(const QString& name, const QString& caption, const QString& hint)
 {
     auto* button = new QToolButton(m_toolbar);

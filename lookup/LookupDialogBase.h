@@ -18,7 +18,6 @@
 
 #include <QDialog>
 #include <exception>
-#include <functional>
 
 class QHBoxLayout;
 class QTableView;
@@ -44,8 +43,6 @@ public:
     int currentRow() const;
 
 protected:
-    // Runs `action` through the platform's error guard.
-    bool guard(const std::function<void()>& action);
     // A toolbar button: flat, bold navy caption, added to the toolbar row.
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint = QString());
     void addToolSeparator();

@@ -193,8 +193,8 @@ void TF_PesquisaGlobal5Report::prepareColumns()
     if (flagEntry >= 0)
         Panel1->ComboBox1->removeItem(flagEntry);
     const int shown = Panel1->ComboBox1->count();
-    for (int column = 0; column < names.size(); ++column)
-        m_grid->setColumnHidden(column, column >= shown);
+    m_shownColumns = shown;
+    queryAfterOpen();
 
     QHeaderView* header = m_grid->horizontalHeader();
     if (shown > 3) {
@@ -208,6 +208,12 @@ void TF_PesquisaGlobal5Report::prepareColumns()
         ColumnSearchPanel::removeLastEntry(Panel1->ComboBox1, QStringLiteral("SEL"));
     ColumnSearchPanel::selectPosition(Panel1->ComboBox1, p.DefaultField);
     ColumnSearchPanel::selectPosition(Panel1->ComboBox2, p.DefaultOperator);
+}
+
+void TF_PesquisaGlobal5Report::queryAfterOpen()
+{
+    for (int column = 0; column < m_gridModel->columnCount(); ++column)
+        m_grid->setColumnHidden(column, column >= m_shownColumns);
 }
 
 void TF_PesquisaGlobal5Report::runBaseStatement()

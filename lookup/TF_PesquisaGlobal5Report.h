@@ -77,6 +77,7 @@ public:
 protected:
     void formShow() override;
     void gridDoubleClick() override { cxGrid1DBTableView1DblClick(); }
+    void queryAfterOpen() override;
 
 private:
     static constexpr int kViewColumns = 10; // data columns the view offers besides its flag column
@@ -91,6 +92,7 @@ private:
     void resetParameters();
 
     bool m_activeFilter = false;
+    int m_shownColumns = 0; // columns from this position on are hidden
 };
 
 } // namespace zarno::lookup
