@@ -1,6 +1,7 @@
 #include "OracleFormat.h"
 
 #include <QString>
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -653,6 +654,8 @@ std::optional<std::string> OracleFormat::pad(const std::string& text, long long 
 {
     if (width < 1 || fill.empty())
         return std::nullopt;
+    // Oracle's longest character value; also keeps a runaway width from exhausting memory.
+    width = std::min<long long>(width, 32767);
     const auto cs = chars(text);
     const auto w = static_cast<std::size_t>(width);
     if (cs.size() >= w) {

@@ -128,3 +128,10 @@ TEST(OracleFormat, likeMatching)
         EXPECT_EQ(OracleFormat::like(text, pattern, escape), match) << text << " LIKE " << pattern;
     EXPECT_THROW(OracleFormat::like("a", "!a", "!"), OracleFormatError);
 }
+
+TEST(OracleFormat, padStopsAtTheLongestValue)
+{
+    EXPECT_EQ(OracleFormat::pad("a", 1000000000, "x", true)->size(), 32767u);
+    EXPECT_FALSE(OracleFormat::pad("a", 0, "x", true).has_value());
+    EXPECT_EQ(OracleFormat::pad("ab", 5, "xy", false), "abxyx");
+}
