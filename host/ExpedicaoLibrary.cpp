@@ -103,7 +103,7 @@ ExpedicaoLibrary::ExpedicaoLibrary() = default;
 void ExpedicaoLibrary::createSharedObjects()
 {
     m_application = std::make_unique<ui::ModuleApplication>();
-    report::installPrinterDevice();
+    report::installReportDevices();
     lookup::createLookupDialogs();
     m_fErro = std::make_unique<TF_Erro>();
     F_Erro = m_fErro.get();

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -230,6 +231,27 @@ TEST_F(ModuleLibrary, QueryBeforeHandOverConnectsByItselfAndPreparesOnce)
     EXPECT_FALSE(loaded().log->containsText("SET ROLE"));
     EXPECT_FALSE(loaded().log->containsText("SET_NLS_PARAMETERS"));
     EXPECT_FALSE(loaded().log->containsText("SET_EMPRESA"));
+
+    // Before the hand-over a handler's error goes to the default error box, not to F_Erro.
+    QPushButton* refresh = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
+            refresh = widget->findChild<QPushButton*>(QStringLiteral("B_Atualiza"));
+    ASSERT_NE(refresh, nullptr);
+    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
+    QString boxName;
+    QString boxText;
+    whileAnsweringModals([&] { QTest::mouseClick(refresh, Qt::LeftButton); },
+                         [&](QWidget* modal) {
+                             boxName = modal->objectName();
+                             for (const QLabel* label : modal->findChildren<QLabel*>())
+                                 boxText += label->text();
+                             QTest::keyClick(modal, Qt::Key_Escape);
+                         });
+    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
+    EXPECT_NE(boxName, QStringLiteral("F_Erro"));
+    EXPECT_NE(boxText.indexOf(QStringLiteral("ORA-00942: table or view does not exist")), -1) << boxText.toStdString();
+
     for (QWidget* widget : QApplication::topLevelWidgets())
         widget->hide();
 }
