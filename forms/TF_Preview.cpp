@@ -1,7 +1,6 @@
 #include "TF_Preview.h"
 
 #include "TNumEdit.h"
-
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -25,11 +24,12 @@
 namespace zarno::forms {
 namespace {
 
-const char* const kZoomEntries[] = {"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%",
-                                    "50%", "75%", "100%", "150%"};
+const char* const kZoomEntries[] = {
+    "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
 constexpr int kPageSteps = 10;
 
-QToolButton* makePageButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon)
+QToolButton* makePageButton(QWidget* parent, const char* name, const QString& hint,
+                            QStyle::StandardPixmap icon)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(QString::fromLatin1(name));
@@ -60,7 +60,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     setFont(ui::Look::formFont());
     resize(979, 692);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    report::installPrinterDevice();
+    report::installReportDevices();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,7 +95,8 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     connect(this, &QWidget::customContextMenuRequested, this,
             ui::guarded(this, [this](const QPoint& at) { PopupMenu1->popup(mapToGlobal(at)); }));
 
-    connect(ppViewer1, &report::ReportViewer::pageChanged, this, ui::guarded(this, [this] { ppViewer1PageChange(); }));
+    connect(ppViewer1, &report::ReportViewer::pageChanged, this,
+            ui::guarded(this, [this] { ppViewer1PageChange(); }));
     connect(ppViewer1, &report::ReportViewer::statusChanged, this,
             ui::guarded(this, [this] { ppViewer1StatusChange(); }));
     connect(NumEdit1, &TNumEdit::entered, this, ui::guarded(this, [this] { NumEdit1Enter(); }));
@@ -135,8 +136,10 @@ void TF_Preview::buildToolBar()
 
     auto* paging = makePanel(ToolBar1, "Panel2", QStringLiteral("Paginação"));
     Panel2 = paging;
-    SpeedButton3 = makePageButton(paging, "SpeedButton3", QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = makePageButton(paging, "SpeedButton4", QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
+    SpeedButton3 = makePageButton(paging, "SpeedButton3", QStringLiteral("Primeira página"),
+                                  QStyle::SP_MediaSkipBackward);
+    SpeedButton4 = makePageButton(paging, "SpeedButton4", QStringLiteral("Página anterior"),
+                                  QStyle::SP_MediaSeekBackward);
     NumEdit1 = new TNumEdit(paging);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
     NumEdit1->setFixedSize(34, 24);
@@ -149,8 +152,10 @@ void TF_Preview::buildToolBar()
     NumEdit1->setFont(pageFont);
     NumEdit1->setValue(1);
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
-    SpeedButton5 = makePageButton(paging, "SpeedButton5", QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
-    SpeedButton6 = makePageButton(paging, "SpeedButton6", QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    SpeedButton5 =
+        makePageButton(paging, "SpeedButton5", QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
+    SpeedButton6 =
+        makePageButton(paging, "SpeedButton6", QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
     for (QWidget* w : {static_cast<QWidget*>(SpeedButton3), static_cast<QWidget*>(SpeedButton4),
                        static_cast<QWidget*>(NumEdit1), static_cast<QWidget*>(SpeedButton5),
                        static_cast<QWidget*>(SpeedButton6)})
@@ -165,7 +170,8 @@ void TF_Preview::buildToolBar()
         AdrockComboBox1->addItem(QString::fromUtf8(entry));
     zoom->layout()->addWidget(AdrockComboBox1);
 
-    for (QWidget* w : {static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Imprime), ToolButton7, Panel2, Panel3})
+    for (QWidget* w :
+         {static_cast<QWidget*>(B_Sair), static_cast<QWidget*>(B_Imprime), ToolButton7, Panel2, Panel3})
         bar->addWidget(w);
     bar->addStretch(1);
 
@@ -193,8 +199,9 @@ void TF_Preview::buildMenu()
     Imprime1 = add("Imprime1", QStringLiteral("Imprime"), QKeySequence(Qt::CTRL | Qt::Key_P),
                    [this] { B_ImprimeClick(); });
     PopupMenu1->addSeparator();
-    IrParaPagina1 = add("IrParaPagina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
-                        [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
+    IrParaPagina1 =
+        add("IrParaPagina1", QStringLiteral("Ir para página ..."), QKeySequence(Qt::CTRL | Qt::Key_G),
+            [this] { NumEdit1->setFocus(Qt::ShortcutFocusReason); });
     Zoom1 = add("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                 [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     PopupMenu1->addSeparator();
@@ -258,8 +265,8 @@ void TF_Preview::NumEdit1KeyDown(int key, Qt::KeyboardModifiers modifiers)
     QScrollBar* vertical = ppViewer1->verticalScrollBar();
     QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
     const int step = vertical->singleStep();
-    const bool ctrlAlone = (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
-                           Qt::ControlModifier;
+    const bool ctrlAlone =
+        (modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:

@@ -21,8 +21,6 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/Units.h"
 
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,15 +31,14 @@
 #include <QPdfWriter>
 #include <QProcess>
 #include <QTemporaryDir>
-
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <ctime>
+#include <memory>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-
-#include <ctime>
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 extern char** environ;
@@ -70,7 +67,8 @@ private:
 
 constexpr int kRowsPerPage = 88; // what the reference layout fits, measured once
 const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
-const QStringList kColumns{"PEDIDO", "LINHA", "CODIGO", "DESCRICAO", "PESO", "PESO_BRUTO", "QTDE", "PRODUCAO"};
+const QStringList kColumns{"PEDIDO", "LINHA",      "CODIGO", "DESCRICAO",
+                           "PESO",   "PESO_BRUTO", "QTDE",   "PRODUCAO"};
 const double kColumnLeft[] = {0, 14, 30, 46, 96, 118, 140, 160};
 const double kColumnWidth[] = {13, 15, 15, 48, 20, 20, 18, 25};
 
@@ -110,25 +108,35 @@ struct ReferenceReport
     {
         report.setPipeline(&rows);
         report.pageHeader().setHeight(8);
-        report.pageHeader().add(ReportControl::label("titulo", "Conferência de Expedição - Analítico", 100, 1, 97))
+        report.pageHeader()
+            .add(ReportControl::label("titulo", "Conferência de Expedição - Analítico", 100, 1, 97))
             .setFont(12, true)
             .setAlignment(Qt::AlignRight);
         ReportGroup& order = report.addGroup("gPedido", "PEDIDO");
         order.header().setHeight(4).add(ReportControl::dataText("p", "PEDIDO", 0, 0.3, 30)).setFont(7, true);
         order.footer().setHeight(4);
         order.footer().add(ReportControl::label("tp", "Total do Pedido:", 60, 0.3, 30)).setFont(7, true);
-        order.footer().add(ReportControl::sum("sp", "PESO", "gPedido", 96, 0.3, 20))
-            .setFont(7, true).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        order.footer()
+            .add(ReportControl::sum("sp", "PESO", "gPedido", 96, 0.3, 20))
+            .setFont(7, true)
+            .setDisplayFormat(kWeight)
+            .setAlignment(Qt::AlignRight);
         ReportGroup& line = report.addGroup("gLinha", "LINHA");
-        line.header().setHeight(3.2).add(ReportControl::dataText("l", "LINHA", 4, 0.2, 40)).setFont(7, false, true);
+        line.header()
+            .setHeight(3.2)
+            .add(ReportControl::dataText("l", "LINHA", 4, 0.2, 40))
+            .setFont(7, false, true);
         line.footer().setHeight(3.2);
-        line.footer().add(ReportControl::sum("sl", "PESO", "gLinha", 96, 0.2, 20))
-            .setFont(7).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        line.footer()
+            .add(ReportControl::sum("sl", "PESO", "gLinha", 96, 0.2, 20))
+            .setFont(7)
+            .setDisplayFormat(kWeight)
+            .setAlignment(Qt::AlignRight);
         ReportBand& detail = report.detail();
         detail.setHeight(2.9);
         for (int c = 0; c < kColumns.size(); ++c) {
-            ReportControl& text = detail.add(
-                ReportControl::dataText(QStringLiteral("d%1").arg(c), kColumns[c], kColumnLeft[c], 0.1, kColumnWidth[c]));
+            ReportControl& text = detail.add(ReportControl::dataText(
+                QStringLiteral("d%1").arg(c), kColumns[c], kColumnLeft[c], 0.1, kColumnWidth[c]));
             text.setFont(7);
             if (c == 4 || c == 5) {
                 text.setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
@@ -137,11 +145,18 @@ struct ReferenceReport
             }
         }
         report.summary().setHeight(5);
-        report.summary().add(ReportControl::sum("sg", "PESO", QString(), 96, 0.5, 20))
-            .setFont(7, true).setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
+        report.summary()
+            .add(ReportControl::sum("sg", "PESO", QString(), 96, 0.5, 20))
+            .setFont(7, true)
+            .setDisplayFormat(kWeight)
+            .setAlignment(Qt::AlignRight);
         report.pageFooter().setHeight(6);
-        report.pageFooter().add(ReportControl::systemVariable("dh", SystemVariable::PrintDateTime, 150, 1, 26)).setFont(8);
-        report.pageFooter().add(ReportControl::systemVariable("pg", SystemVariable::PageNoDesc, 177, 1, 20)).setFont(8);
+        report.pageFooter()
+            .add(ReportControl::systemVariable("dh", SystemVariable::PrintDateTime, 150, 1, 26))
+            .setFont(8);
+        report.pageFooter()
+            .add(ReportControl::systemVariable("pg", SystemVariable::PageNoDesc, 177, 1, 20))
+            .setFont(8);
     }
 };
 

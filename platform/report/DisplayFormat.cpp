@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QStringList>
-
 #include <cmath>
 
 namespace zarno::report {
@@ -67,7 +66,8 @@ NumberPattern parsePattern(const QString& section)
             continue;
         }
         const bool placeholder = c == QLatin1Char('0') || c == QLatin1Char('#');
-        const bool numberChar = placeholder || c == QLatin1Char('.') || (c == QLatin1Char(',') && !afterPoint);
+        const bool numberChar =
+            placeholder || c == QLatin1Char('.') || (c == QLatin1Char(',') && !afterPoint);
         if (numberChar && !afterNumber) {
             inNumber = true;
             if (c == QLatin1Char('.')) {
@@ -143,7 +143,10 @@ int runLength(const QString& f, int i)
     return n;
 }
 
-QString twoDigits(int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+QString twoDigits(int v)
+{
+    return QString::number(v).rightJustified(2, QLatin1Char('0'));
+}
 
 } // namespace
 
@@ -179,8 +182,8 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& for
         return QString();
     if (format.isEmpty()) {
         const bool hasTime = value.time() != QTime(0, 0);
-        return formatDateTime(value, hasTime ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
-                                             : QStringLiteral("dd/mm/yyyy"));
+        return formatDateTime(value,
+                              hasTime ? QStringLiteral("dd/mm/yyyy hh:nn:ss") : QStringLiteral("dd/mm/yyyy"));
     }
     const QDate d = value.date();
     const QTime t = value.time();
@@ -225,7 +228,8 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& for
                 out += QString::fromUtf8(kMonthLong[d.month() - 1]);
             lastWasHour = false;
         } else if (c == QLatin1Char('y')) {
-            out += n <= 2 ? twoDigits(d.year() % 100) : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+            out += n <= 2 ? twoDigits(d.year() % 100)
+                          : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
             lastWasHour = false;
         } else if (c == QLatin1Char('h')) {
             out += n == 1 ? QString::number(t.hour()) : twoDigits(t.hour());
@@ -237,7 +241,8 @@ QString DisplayFormat::formatDateTime(const QDateTime& value, const QString& for
             out += n == 1 ? QString::number(t.second()) : twoDigits(t.second());
             lastWasHour = false;
         } else if (c == QLatin1Char('z')) {
-            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0')) : QString::number(t.msec());
+            out += n >= 3 ? QString::number(t.msec()).rightJustified(3, QLatin1Char('0'))
+                          : QString::number(t.msec());
             lastWasHour = false;
         } else {
             out += QString(n, format[i]);

@@ -12,15 +12,16 @@
 namespace zarno::report {
 namespace {
 
-const QSet<QString> kLayoutKeys{"name",       "units",   "page",    "title", "pageHeader",
-                                "detail",     "pageFooter", "summary", "groups"};
+const QSet<QString> kLayoutKeys{"name",   "units",      "page",    "title", "pageHeader",
+                                "detail", "pageFooter", "summary", "groups"};
 const QSet<QString> kPageKeys{"paper", "orientation", "margins"};
 const QSet<QString> kBandKeys{"name", "height", "dynamic", "visible", "controls"};
 const QSet<QString> kGroupKeys{"name", "breakField", "header", "footer"};
-const QSet<QString> kControlKeys{"kind",     "name",      "left",     "top",      "width",     "height",
-                                 "caption",  "field",     "format",   "font",     "align",     "visible",
-                                 "autoSize", "stretch",   "wordWrap", "weight",   "resetGroup", "variable",
-                                 "shiftRelativeTo", "image", "children", "report"};
+const QSet<QString> kControlKeys{
+    "kind",     "name",   "left",       "top",      "width",           "height",   "caption",
+    "field",    "format", "font",       "align",    "visible",         "autoSize", "stretch",
+    "wordWrap", "weight", "resetGroup", "variable", "shiftRelativeTo", "image",    "children",
+    "report"};
 const QSet<QString> kFontKeys{"family", "size", "bold", "italic"};
 const QSet<QString> kImageKeys{"stretch", "center", "keepAspect"};
 
@@ -215,7 +216,8 @@ std::unique_ptr<Report> LayoutReader::read(const QByteArray& json)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw ReportError(QStringLiteral("Layout inválido: %1 (posição %2)").arg(error.errorString()).arg(error.offset));
+        throw ReportError(
+            QStringLiteral("Layout inválido: %1 (posição %2)").arg(error.errorString()).arg(error.offset));
     if (!document.isObject())
         throw ReportError(QStringLiteral("Layout inválido: o documento não é um objeto"));
     Reader reader;
@@ -226,7 +228,8 @@ std::unique_ptr<Report> LayoutReader::readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw ReportError(QStringLiteral("Não foi possível ler o layout %1: %2").arg(path, file.errorString()));
+        throw ReportError(
+            QStringLiteral("Não foi possível ler o layout %1: %2").arg(path, file.errorString()));
     return read(file.readAll());
 }
 

@@ -29,7 +29,6 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <memory>
 
 namespace zarno::report {

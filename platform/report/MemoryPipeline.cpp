@@ -4,13 +4,11 @@ namespace zarno::report {
 
 MemoryPipeline::MemoryPipeline(const QStringList& columns, std::vector<std::vector<QVariant>> rows)
     : m_columns(columns), m_rows(std::move(rows))
-{
-}
+{}
 
 MemoryPipeline::MemoryPipeline(const QStringList& columns, int rowCount, RowFunction function)
     : m_columns(columns), m_generatedCount(rowCount), m_function(std::move(function))
-{
-}
+{}
 
 void MemoryPipeline::addRow(std::vector<QVariant> row)
 {

@@ -1,7 +1,6 @@
 #include "PageDisplayList.h"
 
 #include <QDataStream>
-
 #include <cstring>
 #include <type_traits>
 
@@ -11,16 +10,14 @@ namespace {
 static_assert(std::is_trivially_copyable_v<DisplayText>);
 static_assert(std::is_trivially_copyable_v<DisplayLine>);
 
-template <typename T>
-void appendRaw(QByteArray& out, const std::vector<T>& items)
+template <typename T> void appendRaw(QByteArray& out, const std::vector<T>& items)
 {
     const quint32 count = static_cast<quint32>(items.size());
     out.append(reinterpret_cast<const char*>(&count), sizeof count);
     out.append(reinterpret_cast<const char*>(items.data()), static_cast<qsizetype>(count * sizeof(T)));
 }
 
-template <typename T>
-const char* readRaw(const char* p, const char* end, std::vector<T>& items)
+template <typename T> const char* readRaw(const char* p, const char* end, std::vector<T>& items)
 {
     quint32 count = 0;
     if (end - p < static_cast<qsizetype>(sizeof count))
@@ -100,9 +97,9 @@ QByteArray PageDisplayList::serialize() const
     const quint32 images = static_cast<quint32>(m_images.size());
     out.append(reinterpret_cast<const char*>(&images), sizeof images);
     for (const DisplayImage& image : m_images) {
-        const double values[8] = {image.target.x(), image.target.y(), image.target.width(),
-                                  image.target.height(), image.clip.x(), image.clip.y(),
-                                  image.clip.width(), image.clip.height()};
+        const double values[8] = {image.target.x(),      image.target.y(),   image.target.width(),
+                                  image.target.height(), image.clip.x(),     image.clip.y(),
+                                  image.clip.width(),    image.clip.height()};
         out.append(reinterpret_cast<const char*>(values), sizeof values);
         const qint32 index = image.image;
         out.append(reinterpret_cast<const char*>(&index), sizeof index);

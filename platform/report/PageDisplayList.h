@@ -7,7 +7,6 @@
 #include <QByteArray>
 #include <QRectF>
 #include <QString>
-
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +14,19 @@ namespace zarno::report {
 
 struct DisplayText
 {
-    enum Kind : std::uint8_t { Plain, PageNumber, PageCount, PageNoDesc };
-    enum Flag : std::uint8_t { Clip = 1, AlignRight = 2, AlignCenter = 4 };
+    enum Kind : std::uint8_t
+    {
+        Plain,
+        PageNumber,
+        PageCount,
+        PageNoDesc
+    };
+    enum Flag : std::uint8_t
+    {
+        Clip = 1,
+        AlignRight = 2,
+        AlignCenter = 4
+    };
     float x, y, width, height; // the control's box
     float textX;               // where the text starts (plain text; aligned at draw time otherwise)
     std::uint32_t textOffset;

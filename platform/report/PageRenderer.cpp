@@ -7,7 +7,6 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
-
 #include <vector>
 
 namespace zarno::report {

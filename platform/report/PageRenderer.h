@@ -4,7 +4,6 @@
 // (its resolution / 25.4, times the zoom on screen); `origin` is where the paper's corner goes.
 
 #include <QPointF>
-
 #include <vector>
 
 class QPainter;

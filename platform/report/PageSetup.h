@@ -12,7 +12,11 @@ namespace zarno::report {
 class PageSetup
 {
 public:
-    enum class Orientation { Portrait, Landscape };
+    enum class Orientation
+    {
+        Portrait,
+        Landscape
+    };
 
     // Paper as it is designed, portrait width × height in millimetres.
     QSizeF paperSize() const { return m_paper; }
@@ -30,10 +34,7 @@ public:
     {
         return m_orientation == Orientation::Portrait ? m_paper : m_paper.transposed();
     }
-    double printableWidth() const
-    {
-        return pageSize().width() - m_margins.left() - m_margins.right();
-    }
+    double printableWidth() const { return pageSize().width() - m_margins.left() - m_margins.right(); }
 
 private:
     QSizeF m_paper{210.0, 297.0};

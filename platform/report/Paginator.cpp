@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QImage>
 #include <QTextLayout>
-
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
@@ -33,7 +32,14 @@ struct FontInfo
 
 struct Task
 {
-    enum Type { Title, GroupHeader, Detail, GroupFooter, Summary };
+    enum Type
+    {
+        Title,
+        GroupHeader,
+        Detail,
+        GroupFooter,
+        Summary
+    };
     Type type;
     int group;
     int row;
@@ -62,10 +68,7 @@ struct Placed
 class BandSource
 {
 public:
-    BandSource(Report& report, double xOffset) : m_report(report), m_xOffset(xOffset)
-    {
-        collectSums();
-    }
+    BandSource(Report& report, double xOffset) : m_report(report), m_xOffset(xOffset) { collectSums(); }
 
     Report& report() { return m_report; }
     double xOffset() const { return m_xOffset; }
@@ -154,7 +157,12 @@ public:
     }
 
 private:
-    enum class State { Begin, Rows, Done };
+    enum class State
+    {
+        Begin,
+        Rows,
+        Done
+    };
 
     struct Sum
     {
@@ -418,8 +426,9 @@ private:
             return control.caption();
         case ControlKind::DataText:
         case ControlKind::DataMemo:
-            return source ? DisplayFormat::formatValue(source->valueOf(&control, row), control.displayFormat())
-                          : QString();
+            return source
+                       ? DisplayFormat::formatValue(source->valueOf(&control, row), control.displayFormat())
+                       : QString();
         case ControlKind::Sum: {
             const double total = source ? source->total(&control) : 0.0;
             return DisplayFormat::formatNumber(total, control.displayFormat());
@@ -432,7 +441,8 @@ private:
                                                          ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
                                                          : control.displayFormat());
             case SystemVariable::PrintDate:
-                return DisplayFormat::formatDateTime(m_document.printDateTime(), QStringLiteral("dd/mm/yyyy"));
+                return DisplayFormat::formatDateTime(m_document.printDateTime(),
+                                                     QStringLiteral("dd/mm/yyyy"));
             case SystemVariable::PrintTime:
                 return DisplayFormat::formatDateTime(m_document.printDateTime(), QStringLiteral("hh:nn:ss"));
             default:
@@ -498,7 +508,8 @@ private:
     QStringList memoLines(const QString& text, const FontInfo& font, double width, bool wrap)
     {
         QString normalized = text;
-        normalized.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+            .replace(QLatin1Char('\r'), QLatin1Char('\n'));
         const QStringList paragraphs = normalized.split(QLatin1Char('\n'));
         if (!wrap)
             return paragraphs;
@@ -553,7 +564,8 @@ private:
                 designHeight = height = font.lineHeight;
             const SystemVariable v = control.systemVariable();
             if (control.kind() == ControlKind::SystemVariable &&
-                (v == SystemVariable::PageNumber || v == SystemVariable::PageCount || v == SystemVariable::PageNoDesc))
+                (v == SystemVariable::PageNumber || v == SystemVariable::PageCount ||
+                 v == SystemVariable::PageNoDesc))
                 placeDeferred(control, font, left, top, out);
             else
                 placeText(control, font, textOf(control, source, row), left, top, height, out);
@@ -666,8 +678,7 @@ private:
 
 Paginator::Paginator(Report& report, ReportDocument& document)
     : m_impl(std::make_unique<Impl>(report, document))
-{
-}
+{}
 
 Paginator::~Paginator() = default;
 

@@ -29,8 +29,7 @@ private:
 Report::Report(const QString& name)
     : m_name(name), m_title(BandKind::Title), m_pageHeader(BandKind::PageHeader), m_detail(BandKind::Detail),
       m_pageFooter(BandKind::PageFooter), m_summary(BandKind::Summary)
-{
-}
+{}
 
 Report::~Report() = default;
 

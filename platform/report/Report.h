@@ -23,7 +23,6 @@
 #include "ReportPipeline.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>

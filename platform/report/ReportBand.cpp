@@ -4,8 +4,7 @@ namespace zarno::report {
 
 ReportBand::ReportBand(BandKind kind, const QString& name, double height)
     : m_kind(kind), m_name(name), m_height(height)
-{
-}
+{}
 
 ReportBand& ReportBand::setHeight(double mm)
 {

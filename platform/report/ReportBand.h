@@ -10,14 +10,22 @@
 #include "ReportControl.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace zarno::report {
 
-enum class BandKind { Title, PageHeader, Detail, PageFooter, Summary, GroupHeader, GroupFooter };
+enum class BandKind
+{
+    Title,
+    PageHeader,
+    Detail,
+    PageFooter,
+    Summary,
+    GroupHeader,
+    GroupFooter
+};
 
 class ReportBand
 {

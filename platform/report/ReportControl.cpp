@@ -82,8 +82,8 @@ std::unique_ptr<ReportControl> ReportControl::line(const QString& name, double l
     return c;
 }
 
-std::unique_ptr<ReportControl> ReportControl::image(const QString& name, double left, double top, double width,
-                                                    double height)
+std::unique_ptr<ReportControl> ReportControl::image(const QString& name, double left, double top,
+                                                    double width, double height)
 {
     return make(ControlKind::Image, name, left, top, width, height);
 }
@@ -96,8 +96,8 @@ std::unique_ptr<ReportControl> ReportControl::systemVariable(const QString& name
     return c;
 }
 
-std::unique_ptr<ReportControl> ReportControl::region(const QString& name, double left, double top, double width,
-                                                     double height)
+std::unique_ptr<ReportControl> ReportControl::region(const QString& name, double left, double top,
+                                                     double width, double height)
 {
     return make(ControlKind::Region, name, left, top, width, height);
 }

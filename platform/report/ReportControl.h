@@ -27,7 +27,6 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
-
 #include <memory>
 #include <vector>
 
@@ -35,9 +34,29 @@ namespace zarno::report {
 
 class Report;
 
-enum class ControlKind { Label, DataText, Memo, DataMemo, Sum, Line, Image, SystemVariable, Region, SubReport };
+enum class ControlKind
+{
+    Label,
+    DataText,
+    Memo,
+    DataMemo,
+    Sum,
+    Line,
+    Image,
+    SystemVariable,
+    Region,
+    SubReport
+};
 
-enum class SystemVariable { PrintDateTime, PrintDate, PrintTime, PageNumber, PageCount, PageNoDesc };
+enum class SystemVariable
+{
+    PrintDateTime,
+    PrintDate,
+    PrintTime,
+    PageNumber,
+    PageCount,
+    PageNoDesc
+};
 
 class ReportControl
 {

@@ -1,10 +1,9 @@
 #pragma once
 // An output device a report prints to, chosen by name. "PDFFile" is built in; the widgets
-// library installs "Printer" (installPrinterDevice); the viewer is the "Screen" device of the
+// library installs "Printer" (installReportDevices); the viewer is the "Screen" device of the
 // report attached to it. install() replaces a device of the same name.
 
 #include <QString>
-
 #include <memory>
 
 namespace zarno::report {

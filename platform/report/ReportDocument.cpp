@@ -12,8 +12,7 @@ constexpr std::size_t kCachedPages = 8;
 ReportDocument::ReportDocument()
     : m_printDateTime(QDateTime::currentDateTime()),
       m_spool(QDir::tempPath() + QStringLiteral("/zarno-report-XXXXXX.pages"))
-{
-}
+{}
 
 ReportDocument::~ReportDocument() = default;
 
@@ -25,7 +24,8 @@ void ReportDocument::addPage(const PageDisplayList& page)
     const QByteArray bytes = page.serialize();
     const qint64 offset = m_spool.size();
     const qint64 length = bytes.size();
-    if (!m_spool.seek(offset) || m_spool.write(reinterpret_cast<const char*>(&length), sizeof length) != sizeof length ||
+    if (!m_spool.seek(offset) ||
+        m_spool.write(reinterpret_cast<const char*>(&length), sizeof length) != sizeof length ||
         m_spool.write(bytes) != length)
         throw ReportError(QStringLiteral("Falha ao gravar a página no arquivo temporário do relatório: %1")
                               .arg(m_spool.errorString()));
@@ -45,12 +45,12 @@ std::shared_ptr<const PageDisplayList> ReportDocument::page(int index) const
     qint64 length = 0;
     if (!m_spool.seek(m_offsets[index]) ||
         m_spool.read(reinterpret_cast<char*>(&length), sizeof length) != sizeof length)
-        throw ReportError(QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.")
-                              .arg(index + 1));
+        throw ReportError(
+            QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.").arg(index + 1));
     const QByteArray bytes = m_spool.read(length);
     if (bytes.size() != length)
-        throw ReportError(QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.")
-                              .arg(index + 1));
+        throw ReportError(
+            QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.").arg(index + 1));
     auto page = std::make_shared<const PageDisplayList>(PageDisplayList::deserialize(bytes));
     m_cache.emplace_front(index, page);
     if (m_cache.size() > kCachedPages)

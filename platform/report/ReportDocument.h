@@ -13,7 +13,6 @@
 #include <QImage>
 #include <QSizeF>
 #include <QTemporaryFile>
-
 #include <list>
 #include <memory>
 #include <vector>

@@ -7,9 +7,21 @@ namespace zarno::report {
 constexpr double kMmPerInch = 25.4;
 constexpr double kPointsPerInch = 72.0;
 
-constexpr double mmFromInches(double inches) { return inches * kMmPerInch; }
-constexpr double inchesFromMm(double mm) { return mm / kMmPerInch; }
-constexpr double mmFromPoints(double points) { return points * kMmPerInch / kPointsPerInch; }
-constexpr double pointsFromMm(double mm) { return mm * kPointsPerInch / kMmPerInch; }
+constexpr double mmFromInches(double inches)
+{
+    return inches * kMmPerInch;
+}
+constexpr double inchesFromMm(double mm)
+{
+    return mm / kMmPerInch;
+}
+constexpr double mmFromPoints(double points)
+{
+    return points * kMmPerInch / kPointsPerInch;
+}
+constexpr double pointsFromMm(double mm)
+{
+    return mm * kPointsPerInch / kMmPerInch;
+}
 
 } // namespace zarno::report

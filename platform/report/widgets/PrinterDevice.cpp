@@ -1,8 +1,8 @@
 #include "PrinterDevice.h"
 
 #include "ReportProgress.h"
-
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
@@ -16,12 +16,35 @@
 #include <QPrinterInfo>
 
 namespace zarno::report {
+namespace {
+
+Report::ProgressHandler progressFor(const Report& report, ReportProgress& progress)
+{
+    return report.progressHandler() ? Report::ProgressHandler() : progress.handler();
+}
+
+// "PDFFile" with the progress window of long runs.
+class PdfFileDevice : public ReportDevice
+{
+public:
+    void print(Report& report) override
+    {
+        if (report.outputFileName().isEmpty())
+            throw ReportError(QStringLiteral("Informe o nome do arquivo PDF do relatório."));
+        ReportDocument document;
+        ReportProgress progress(QApplication::activeWindow());
+        report.generate(document, progressFor(report, progress));
+        PdfDevice::write(document, report.outputFileName());
+    }
+};
+
+} // namespace
 
 void PrinterDevice::print(Report& report)
 {
     ReportDocument document;
     ReportProgress progress(QApplication::activeWindow());
-    report.generate(document, report.progressHandler() ? Report::ProgressHandler() : progress.handler());
+    report.generate(document, progressFor(report, progress));
     printDocument(document, report.printerName(), report.showPrintDialog(), QApplication::activeWindow());
 }
 
@@ -61,7 +84,8 @@ void PrinterDevice::printDocument(const ReportDocument& document, const QString&
     }
     QPainter painter;
     if (!painter.begin(&printer))
-        throw ReportError(QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(printer.printerName()));
+        throw ReportError(
+            QStringLiteral("Não foi possível iniciar a impressão em %1.").arg(printer.printerName()));
     PageRenderer renderer(document);
     const double pixelsPerMm = printer.resolution() / kMmPerInch;
     for (int i = first; i <= last; ++i) {
@@ -73,9 +97,10 @@ void PrinterDevice::printDocument(const ReportDocument& document, const QString&
         throw ReportError(QStringLiteral("A impressão em %1 falhou.").arg(printer.printerName()));
 }
 
-void installPrinterDevice()
+void installReportDevices()
 {
     ReportDevice::install(QStringLiteral("Printer"), std::make_unique<PrinterDevice>());
+    ReportDevice::install(QStringLiteral("PDFFile"), std::make_unique<PdfFileDevice>());
 }
 
 } // namespace zarno::report

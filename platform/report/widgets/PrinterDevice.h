@@ -3,10 +3,12 @@
 // the report's printer or the default one, showing the print dialog first when the report asks
 // for it (Report::showPrintDialog; the dialog's page range is honoured, Cancel prints nothing).
 // A machine without a usable printer is a ReportError, never a silent fallback to a file.
-// installPrinterDevice() makes the device available to Report::print (once, at start-up).
 //
-// While a long report is laid out, a progress window with a Cancel button appears after the
-// first second (unless the report has its own progress handler).
+// installReportDevices() makes "Printer" available to Report::print and replaces "PDFFile" with
+// the same PDF device plus the progress window; call it once at start-up (the preview window
+// calls it too). While a long report is laid out, a progress window with a Cancel button appears
+// after the first second (unless the report has its own progress handler); cancelling ends the
+// run with ReportCancelled and prints or writes nothing.
 
 #include "platform/report/ReportDevice.h"
 
@@ -27,6 +29,6 @@ public:
                               QWidget* dialogParent = nullptr);
 };
 
-void installPrinterDevice();
+void installReportDevices();
 
 } // namespace zarno::report

@@ -1,7 +1,6 @@
 #include "ReportViewer.h"
 
 #include "PrinterDevice.h"
-
 #include "platform/report/PageRenderer.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
@@ -69,7 +68,8 @@ void ReportViewer::print(Report& report)
     setStatus(QStringLiteral("Gerando o relatório..."));
     viewport()->update();
     try {
-        report.generate(*m_document, [this](const ReportDocument& document) { return pageProduced(document); });
+        report.generate(*m_document,
+                        [this](const ReportDocument& document) { return pageProduced(document); });
     } catch (const ReportCancelled&) {
         setStatus(QStringLiteral("Geração cancelada: %1 página(s)").arg(pageCount()));
         viewport()->update();

@@ -19,7 +19,6 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-
 #include <memory>
 
 namespace zarno::report {
@@ -31,7 +30,12 @@ class ReportViewer : public QAbstractScrollArea, public ReportDevice
 {
     Q_OBJECT
 public:
-    enum class ZoomSetting { PageWidth, WholePage, Percentage };
+    enum class ZoomSetting
+    {
+        PageWidth,
+        WholePage,
+        Percentage
+    };
 
     explicit ReportViewer(QWidget* parent = nullptr);
     ~ReportViewer() override;
@@ -56,7 +60,7 @@ public:
     void setZoomSetting(ZoomSetting setting);
     int zoomPercentage() const { return m_zoomPercentage; }
     void setZoomPercentage(int percent); // also switches the setting to Percentage
-    double pixelsPerMm() const;           // the scale the page is drawn at
+    double pixelsPerMm() const;          // the scale the page is drawn at
 
     int deadSpace() const { return m_deadSpace; }
     void setDeadSpace(int pixels);

@@ -1,7 +1,6 @@
 // The preview window driven with real keys and clicks on the offscreen platform.
 #include "forms/TF_Preview.h"
 #include "forms/TNumEdit.h"
-
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/widgets/ReportViewer.h"
@@ -42,7 +41,12 @@ struct PagedReport
     }
 };
 
-enum class Scroll { Top, Middle, Bottom };
+enum class Scroll
+{
+    Top,
+    Middle,
+    Bottom
+};
 
 } // namespace
 
@@ -159,22 +163,34 @@ void TestPreview::keysInThePageBox_data()
     QTest::addColumn<int>("startScroll");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    QTest::addColumn<int>("expectedPage"); // -1: the last page
+    QTest::addColumn<int>("expectedPage");       // -1: the last page
     QTest::addColumn<QString>("expectedScroll"); // top, bottom, same, +N, -N
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
-    QTest::newRow("Page Down at the bottom turns the page") << 2 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << 3 << "top";
-    QTest::newRow("Page Down inside a page scrolls ten lines") << 2 << int(Scroll::Top) << int(Qt::Key_PageDown) << none << 2 << "+160";
-    QTest::newRow("Page Down at the bottom of the last page") << -1 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << -1 << "top";
-    QTest::newRow("Page Up at the top turns back") << 3 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 2 << "bottom";
-    QTest::newRow("Page Up inside a page scrolls ten lines") << 3 << int(Scroll::Middle) << int(Qt::Key_PageUp) << none << 3 << "-160";
-    QTest::newRow("Page Up at the top of the first page") << 1 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 1 << "bottom";
-    QTest::newRow("Ctrl+End goes to the last page") << 1 << int(Scroll::Top) << int(Qt::Key_End) << ctrl << -1 << "same";
-    QTest::newRow("Ctrl+Home goes to the first page") << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << ctrl << 1 << "same";
-    QTest::newRow("Shift+Ctrl+Home only scrolls to the top") << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << int(ctrl | Qt::ShiftModifier) << 4 << "top";
-    QTest::newRow("Home scrolls to the top") << 2 << int(Scroll::Bottom) << int(Qt::Key_Home) << none << 2 << "top";
-    QTest::newRow("End scrolls to the bottom") << 2 << int(Scroll::Top) << int(Qt::Key_End) << none << 2 << "bottom";
-    QTest::newRow("Down scrolls one line") << 2 << int(Scroll::Middle) << int(Qt::Key_Down) << none << 2 << "+16";
+    QTest::newRow("Page Down at the bottom turns the page")
+        << 2 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << 3 << "top";
+    QTest::newRow("Page Down inside a page scrolls ten lines")
+        << 2 << int(Scroll::Top) << int(Qt::Key_PageDown) << none << 2 << "+160";
+    QTest::newRow("Page Down at the bottom of the last page")
+        << -1 << int(Scroll::Bottom) << int(Qt::Key_PageDown) << none << -1 << "top";
+    QTest::newRow("Page Up at the top turns back")
+        << 3 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 2 << "bottom";
+    QTest::newRow("Page Up inside a page scrolls ten lines")
+        << 3 << int(Scroll::Middle) << int(Qt::Key_PageUp) << none << 3 << "-160";
+    QTest::newRow("Page Up at the top of the first page")
+        << 1 << int(Scroll::Top) << int(Qt::Key_PageUp) << none << 1 << "bottom";
+    QTest::newRow("Ctrl+End goes to the last page")
+        << 1 << int(Scroll::Top) << int(Qt::Key_End) << ctrl << -1 << "same";
+    QTest::newRow("Ctrl+Home goes to the first page")
+        << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << ctrl << 1 << "same";
+    QTest::newRow("Shift+Ctrl+Home only scrolls to the top")
+        << 4 << int(Scroll::Middle) << int(Qt::Key_Home) << int(ctrl | Qt::ShiftModifier) << 4 << "top";
+    QTest::newRow("Home scrolls to the top")
+        << 2 << int(Scroll::Bottom) << int(Qt::Key_Home) << none << 2 << "top";
+    QTest::newRow("End scrolls to the bottom")
+        << 2 << int(Scroll::Top) << int(Qt::Key_End) << none << 2 << "bottom";
+    QTest::newRow("Down scrolls one line")
+        << 2 << int(Scroll::Middle) << int(Qt::Key_Down) << none << 2 << "+16";
     QTest::newRow("Up scrolls one line") << 2 << int(Scroll::Middle) << int(Qt::Key_Up) << none << 2 << "-16";
 }
 
@@ -273,9 +289,9 @@ void TestPreview::pageButtons()
         QToolButton* button;
         int page;
     };
-    const Step steps[] = {{m_preview->SpeedButton6, last},     {m_preview->SpeedButton4, last - 1},
-                          {m_preview->SpeedButton3, 1},        {m_preview->SpeedButton4, 1},
-                          {m_preview->SpeedButton5, 2},        {m_preview->SpeedButton6, last},
+    const Step steps[] = {{m_preview->SpeedButton6, last}, {m_preview->SpeedButton4, last - 1},
+                          {m_preview->SpeedButton3, 1},    {m_preview->SpeedButton4, 1},
+                          {m_preview->SpeedButton5, 2},    {m_preview->SpeedButton6, last},
                           {m_preview->SpeedButton5, last}};
     for (const Step& step : steps) {
         QTest::mouseClick(step.button, Qt::LeftButton);

@@ -1,9 +1,8 @@
 #include "PdfText.h"
 
-#include <poppler-qt6.h>
-
 #include <algorithm>
 #include <cmath>
+#include <poppler-qt6.h>
 
 namespace {
 constexpr double kMmPerPoint = 25.4 / 72.0;
@@ -28,8 +27,8 @@ std::vector<PdfWord> PdfText::words(int page) const
         return result;
     for (const auto& box : p->textList()) {
         const QRectF b = box->boundingBox();
-        result.push_back({box->text(), QRectF(b.x() * kMmPerPoint, b.y() * kMmPerPoint, b.width() * kMmPerPoint,
-                                              b.height() * kMmPerPoint)});
+        result.push_back({box->text(), QRectF(b.x() * kMmPerPoint, b.y() * kMmPerPoint,
+                                              b.width() * kMmPerPoint, b.height() * kMmPerPoint)});
     }
     return result;
 }

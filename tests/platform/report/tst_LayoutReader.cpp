@@ -1,6 +1,5 @@
 // Layouts described as data: the JSON form read into the model, printed, and its mistakes named.
 #include "PdfText.h"
-
 #include "platform/report/LayoutReader.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/ReportError.h"
@@ -94,7 +93,7 @@ void TestLayoutReader::printsWhatItDescribes()
     const QStringList lines = pdf.lines(0);
     QCOMPARE(lines.first(), QStringLiteral("Relação"));
     QVERIFY(lines.contains("1 curta"));
-    QVERIFY(lines.contains("5")); // sum of the first company
+    QVERIFY(lines.contains("5"));                      // sum of the first company
     QVERIFY(lines.join(' ').contains("comprida FIM")); // the whole description, wrapped
     const int obs = lines.indexOf("observação");
     QVERIFY(obs > 0 && lines.indexOf("L-1") == obs + 1 && lines.indexOf("L-2") == obs + 2);
@@ -107,12 +106,14 @@ void TestLayoutReader::namesItsMistakes_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("not JSON") << QByteArray("{") << "Layout inválido:";
     QTest::newRow("unknown key") << QByteArray(R"({"detial": {}})") << "chave desconhecida \"detial\"";
-    QTest::newRow("unknown kind")
-        << QByteArray(R"({"detail": {"controls": [{"kind": "chart", "name": "c"}]}})") << "tipo desconhecido \"chart\"";
+    QTest::newRow("unknown kind") << QByteArray(
+                                         R"({"detail": {"controls": [{"kind": "chart", "name": "c"}]}})")
+                                  << "tipo desconhecido \"chart\"";
     QTest::newRow("control without a name")
         << QByteArray(R"({"detail": {"controls": [{"kind": "label"}]}})") << "componente sem nome";
     QTest::newRow("duplicate name")
-        << QByteArray(R"({"detail": {"controls": [{"kind": "label", "name": "a"}, {"kind": "line", "name": "A"}]}})")
+        << QByteArray(
+               R"({"detail": {"controls": [{"kind": "label", "name": "a"}, {"kind": "line", "name": "A"}]}})")
         << "layout//detail/A: nome repetido";
     QTest::newRow("unknown alignment")
         << QByteArray(R"({"detail": {"controls": [{"kind": "label", "name": "a", "align": "justify"}]}})")

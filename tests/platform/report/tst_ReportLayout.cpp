@@ -1,7 +1,6 @@
 // Layouts rendered to PDF and read back with poppler: groups and sums, page numbering,
 // stretching memos, regions and sub-reports, missing fields, formats, print-time events.
 #include "PdfText.h"
-
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -29,7 +28,10 @@ struct GroupedFixture
     GroupedFixture()
     {
         report.setPipeline(&rows);
-        report.pageHeader().setHeight(8).add(ReportControl::label("lTitulo", "Conferencia", 0, 0, 60)).setFont(12, true);
+        report.pageHeader()
+            .setHeight(8)
+            .add(ReportControl::label("lTitulo", "Conferencia", 0, 0, 60))
+            .setFont(12, true);
         ReportGroup& order = report.addGroup("gPedido", "PEDIDO");
         order.header().setHeight(6);
         order.header().add(ReportControl::label("lPedido", "Pedido:", 0, 1, 20)).setFont(9, true);
@@ -67,8 +69,9 @@ struct GroupedFixture
             .setDisplayFormat(kWeight)
             .setAlignment(Qt::AlignRight);
         report.pageFooter().setHeight(6);
-        report.pageFooter().add(
-            ReportControl::systemVariable("vPagina", SystemVariable::PageNoDesc, 170, 1, 20)).setFont(8);
+        report.pageFooter()
+            .add(ReportControl::systemVariable("vPagina", SystemVariable::PageNoDesc, 170, 1, 20))
+            .setFont(8);
     }
 };
 
@@ -190,16 +193,19 @@ void TestReportLayout::pageNofMOnEveryPage()
 
 void TestReportLayout::stretchingMemoPushesTheBand()
 {
-    const QString longNote = QStringLiteral(
-        "primeira parte de uma observacao comprida que precisa de varias linhas para caber na "
-        "largura estreita da coluna e termina aqui FIM");
+    const QString longNote =
+        QStringLiteral("primeira parte de uma observacao comprida que precisa de varias linhas para caber na "
+                       "largura estreita da coluna e termina aqui FIM");
     MemoryPipeline pipeline({"NOME", "OBS"}, {{"R1", longNote}, {"R2", "curta"}, {"R3", QVariant()}});
     Report report;
     report.setPipeline(&pipeline);
     ReportBand& detail = report.detail();
     detail.setHeight(4).setDynamicHeight(true);
     detail.add(ReportControl::dataText("t", "NOME", 0, 0.3, 10)).setFont(8);
-    detail.add(ReportControl::dataMemo("m", "OBS", 20, 0.3, 40)).setFont(8).setStretch(true).setWordWrap(true);
+    detail.add(ReportControl::dataMemo("m", "OBS", 20, 0.3, 40))
+        .setFont(8)
+        .setStretch(true)
+        .setWordWrap(true);
     PdfText pdf(printPdf(report, m_dir));
     const QStringList lines = pdf.lines(0);
     QVERIFY2(lines.size() >= 6, qPrintable(lines.join('\n')));
@@ -340,13 +346,12 @@ void TestReportLayout::printTimeEventsChangeTheOutput()
         seen << f.report.fieldValue("PRODUTO").toString();
         f.report.control("tLinha")->setVisible(f.report.fieldValue("LINHA").toString() != "Suinos");
     });
-    f.report.detail().setBeforePrint([&] {
-        f.report.control("tProduto")->setVisible(f.report.fieldValue("OBS").isNull());
-    });
+    f.report.detail().setBeforePrint(
+        [&] { f.report.control("tProduto")->setVisible(f.report.fieldValue("OBS").isNull()); });
     PdfText pdf(printPdf(f.report, m_dir));
     const QStringList lines = pdf.lines(0);
     QCOMPARE(lines.first(), QStringLiteral("Titulo do Relatorio"));
-    QVERIFY(lines.contains("Linha:"));        // Suinos hidden by the event
+    QVERIFY(lines.contains("Linha:"));         // Suinos hidden by the event
     QVERIFY(lines.contains("Linha: Bovinos")); // shown again for the next group
     QVERIFY(lines.contains("2,250"));          // Alcatra has a note: name hidden, weight printed
     QVERIFY(!lines.join(' ').contains("Alcatra"));
@@ -372,7 +377,8 @@ void TestReportLayout::fontsAreEmbedded()
     QProcess pdffonts;
     pdffonts.start("pdffonts", {path});
     QVERIFY(pdffonts.waitForFinished(30000));
-    const QStringList rows = QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    const QStringList rows =
+        QString::fromUtf8(pdffonts.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
     QVERIFY2(rows.size() > 2, qPrintable(rows.join('\n')));
     for (const QString& row : rows.mid(2)) {
         QVERIFY2(row.contains("LiberationSans"), qPrintable(row)); // Arial set in Liberation Sans

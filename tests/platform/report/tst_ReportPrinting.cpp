@@ -2,7 +2,6 @@
 // The printed file's text is not extractable (the queue rasterises fonts), so content is checked
 // on the PDF device and here only that the job arrives with the same pages.
 #include "PdfText.h"
-
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
@@ -15,7 +14,6 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <cstdio>
 
 using namespace zarno::report;
@@ -27,14 +25,16 @@ constexpr int kSkipped = 77; // SKIP_RETURN_CODE in CMakeLists.txt
 
 struct ThreePages
 {
-    MemoryPipeline rows{{"N"}, 150, [](int row, int) { return QVariant(QStringLiteral("Linha %1").arg(row + 1)); }};
+    MemoryPipeline rows{
+        {"N"}, 150, [](int row, int) { return QVariant(QStringLiteral("Linha %1").arg(row + 1)); }};
     Report report;
     explicit ThreePages(const QString& title)
     {
         report.setDocumentTitle(title);
         report.setPipeline(&rows);
         report.detail().setHeight(5).add(ReportControl::dataText("t", "N", 0, 0, 40)).setFont(9);
-        report.pageFooter().setHeight(5).add(ReportControl::systemVariable("v", SystemVariable::PageNoDesc, 0, 0, 40));
+        report.pageFooter().setHeight(5).add(
+            ReportControl::systemVariable("v", SystemVariable::PageNoDesc, 0, 0, 40));
         report.setPrinterName(kQueue);
         report.setShowPrintDialog(false);
     }
@@ -79,7 +79,7 @@ private slots:
 
 void TestReportPrinting::initTestCase()
 {
-    installPrinterDevice();
+    installReportDevices();
 }
 
 void TestReportPrinting::printerDeviceJobReachesTheQueue()

@@ -21,7 +21,8 @@ struct ManyPages
     {
         report.setPipeline(&rows);
         report.detail().setHeight(4).add(ReportControl::dataText("t", "N", 0, 0, 20)).setFont(8);
-        report.pageFooter().setHeight(5).add(ReportControl::systemVariable("v", SystemVariable::PageNoDesc, 0, 0, 40));
+        report.pageFooter().setHeight(5).add(
+            ReportControl::systemVariable("v", SystemVariable::PageNoDesc, 0, 0, 40));
     }
 };
 
@@ -44,9 +45,15 @@ void TestReportRun::devicesByName_data()
     QTest::addColumn<QString>("device");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("error");
-    QTest::newRow("unknown device") << "Plotter" << "x.pdf" << "Dispositivo de impressão desconhecido: Plotter";
-    QTest::newRow("screen without a viewer") << "Screen" << "" << "Nenhuma visualização está ligada ao relatório.";
-    QTest::newRow("PDF without a file name") << "PDFFile" << "" << "Informe o nome do arquivo PDF do relatório.";
+    QTest::newRow("unknown device") << "Plotter"
+                                    << "x.pdf"
+                                    << "Dispositivo de impressão desconhecido: Plotter";
+    QTest::newRow("screen without a viewer") << "Screen"
+                                             << ""
+                                             << "Nenhuma visualização está ligada ao relatório.";
+    QTest::newRow("PDF without a file name") << "PDFFile"
+                                             << ""
+                                             << "Informe o nome do arquivo PDF do relatório.";
 }
 
 void TestReportRun::devicesByName()
