@@ -3,11 +3,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
-
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace zarno {
 
@@ -26,14 +24,17 @@ QString envValue(const char* name)
 // Checked on the open descriptor so that the file read is the file checked.
 void checkOwnerOnly(const QString& path, int fd)
 {
-    struct stat info {};
+    struct stat info
+    {
+    };
     if (fstat(fd, &info) != 0)
         refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
     if (!S_ISREG(info.st_mode))
         refuse(path, QStringLiteral("not a regular file"));
     if (info.st_mode & (S_IRWXG | S_IRWXO))
-        refuse(path, QStringLiteral("group or others may access it (mode %1); allow the owner only (chmod 600)")
-                         .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0')));
+        refuse(path,
+               QStringLiteral("group or others may access it (mode %1); allow the owner only (chmod 600)")
+                   .arg(info.st_mode & 0777, 3, 8, QLatin1Char('0')));
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 // text names the file and the reason. Values are never logged nor put into an error text.
 
 #include <QString>
-
 #include <stdexcept>
 
 namespace zarno {

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
-
 #include <cstdio>
 
 namespace zarno {
@@ -112,7 +111,8 @@ db::ParamList TDataModule_Library::initialParams(const ModuleSettings& settings)
     QStringList lines;
     for (const InitialParam& param : kInitialParams) {
         const QString name = QString::fromLatin1(param.name);
-        const QString value = param.value ? QString::fromLatin1(param.value) : deploymentValue(name, settings);
+        const QString value =
+            param.value ? QString::fromLatin1(param.value) : deploymentValue(name, settings);
         lines << name + QLatin1Char('=') + value;
     }
     return db::ParamList(lines);
@@ -177,11 +177,12 @@ QString TDataModule_Library::roleStatement() const
                                     .arg(m_settings.path())
                                     .toStdString());
     if (!isPlainRolePassword(password))
-        throw db::DatabaseError(db::DatabaseError::Category::Engine,
-                                QStringLiteral("the \"ROLE PASSWORD\" in %1 may hold only letters, digits, _, $ "
-                                               "and #")
-                                    .arg(m_settings.path())
-                                    .toStdString());
+        throw db::DatabaseError(
+            db::DatabaseError::Category::Engine,
+            QStringLiteral("the \"ROLE PASSWORD\" in %1 may hold only letters, digits, _, $ "
+                           "and #")
+                .arg(m_settings.path())
+                .toStdString());
     return kRoleStatementStart + password;
 }
 

@@ -20,12 +20,10 @@
 //   Database1 opened itself.
 
 #include "ModuleSettings.h"
-
 #include "platform/db/Database.h"
 #include "platform/i18n/LanguageDispatcher.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 

@@ -39,7 +39,8 @@ QString NomeEmpresa(double codigo)
     if (codigo <= 0)
         return QStringLiteral("<Todas>");
     db::Query query(kDatabaseName);
-    query.sql().add(QStringLiteral("select RAZAO_SOCIAL NOME from ZARNO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    query.sql().add(
+        QStringLiteral("select RAZAO_SOCIAL NOME from ZARNO_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     query.paramByName(QStringLiteral("empresa")).setAsFloat(codigo);
     query.open();
     if (query.isEmpty())
@@ -85,12 +86,12 @@ double DataHoraServidor()
     return query.fieldByName(QStringLiteral("Data")).asDayCount();
 }
 
-QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& chave, const QString& condicao,
-                    const QVariant& valor)
+QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& chave,
+                    const QString& condicao, const QVariant& valor)
 {
     db::Query query(kDatabaseName);
-    query.sql().add(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
-                    chave + QStringLiteral(" = :1"));
+    query.sql().add(QStringLiteral("SELECT ") + campo + QStringLiteral(" FROM ") + tabela +
+                    QStringLiteral(" WHERE ") + chave + QStringLiteral(" = :1"));
     if (!condicao.isEmpty())
         query.sql().add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
     query.paramByName(QStringLiteral("1")).setAsString(variantAsText(valor));

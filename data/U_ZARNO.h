@@ -19,7 +19,6 @@
 #include <QImage>
 #include <QString>
 #include <QVariant>
-
 #include <optional>
 
 namespace zarno::db {
@@ -33,8 +32,8 @@ QString NomeEmpresa(double codigo);
 std::optional<QImage> LogotipoEmpresa();
 QString UsuarioAtual();
 double DataHoraServidor();
-QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& chave, const QString& condicao,
-                    const QVariant& valor);
+QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& chave,
+                    const QString& condicao, const QVariant& valor);
 void SubstituiMarcadorSQL(db::Query& query, const QString& marcador, const QString& texto);
 QString SubstituiTexto(const QString& s, const QString& de, const QString& para);
 

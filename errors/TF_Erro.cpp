@@ -1,7 +1,6 @@
 #include "TF_Erro.h"
 
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
-
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorGuard.h"
 
@@ -16,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-
 #include <memory>
 
 namespace zarno {
@@ -97,7 +95,8 @@ void clearInconsistencies()
 {
     executeBlock({QStringLiteral("BEGIN"),
                   QStringLiteral("  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"),
-                  QStringLiteral("  DELETE ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;"), QStringLiteral("END;")});
+                  QStringLiteral("  DELETE ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;"),
+                  QStringLiteral("END;")});
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 
 #include "data/U_ZARNO.h"
 #include "forms/ToolBarStrip.h"
-
 #include "platform/db/QueryTableModel.h"
 #include "platform/db/Value.h"
 #include "platform/report/QueryPipeline.h"
@@ -57,8 +56,21 @@ QString dateText(double dayCount)
 }
 
 // The report's layout, in millimetres within each band.
-enum class Band { Header, Detail, Footer };
-enum class Kind { Label, Field, Memo, Line, PrintDate, PageNumber };
+enum class Band
+{
+    Header,
+    Detail,
+    Footer
+};
+enum class Kind
+{
+    Label,
+    Field,
+    Memo,
+    Line,
+    PrintDate,
+    PageNumber
+};
 struct LayoutItem
 {
     Band band;
@@ -78,7 +90,8 @@ constexpr Qt::Alignment kRight = Qt::AlignRight;
 const std::vector<LayoutItem>& reportLayout()
 {
     static const std::vector<LayoutItem> items = {
-        {Band::Header, Kind::Label, "ppLabel1", "Relação Inconsistências Contabilização", 99.748, 11.377, 97.102, 14, true, false, kRight},
+        {Band::Header, Kind::Label, "ppLabel1", "Relação Inconsistências Contabilização", 99.748, 11.377,
+         97.102, 14, true, false, kRight},
         {Band::Header, Kind::Line, "ppLine1", nullptr, 0, 18.256, kRuleWidth, 0, false, false, kLeft},
         {Band::Header, Kind::Label, "ppLabel2", "Empresa:", 0.794, 20.638, 0, 9, false, true, kLeft},
         {Band::Header, Kind::Label, "pplbEmpresa", "-", 15.61, 20.638, 113.242, 9, false, true, kLeft},
@@ -99,11 +112,14 @@ const std::vector<LayoutItem>& reportLayout()
         {Band::Detail, Kind::Field, "ppDBText5", "DOCUMENTO", 86.519, 0, 20.638, 8, false, false, kLeft},
         {Band::Detail, Kind::Memo, "ppDBMemo1", "DESCRICAO_ERRO", 107.95, 0, 85.461, 8, false, false, kLeft},
         {Band::Footer, Kind::Line, "ppLine4", nullptr, 0, 0, kRuleWidth, 0, false, false, kLeft},
-        {Band::Footer, Kind::Label, "ppLabel10", "Zarno - Sistemas Corporativos - RB", 0, 0.529, 0, 9, false, false, kLeft},
+        {Band::Footer, Kind::Label, "ppLabel10", "Zarno - Sistemas Corporativos - RB", 0, 0.529, 0, 9, false,
+         false, kLeft},
         {Band::Footer, Kind::Label, "ppLabel11", "Emissão:", 138.377, 0.529, 0, 9, false, false, kLeft},
-        {Band::Footer, Kind::PrintDate, "ppSystemVariable1", nullptr, 153.723, 0.529, 0, 9, false, false, kLeft},
+        {Band::Footer, Kind::PrintDate, "ppSystemVariable1", nullptr, 153.723, 0.529, 0, 9, false, false,
+         kLeft},
         {Band::Footer, Kind::Label, "ppLabel12", "Pag.:", 178.859, 0.529, 0, 9, false, false, kLeft},
-        {Band::Footer, Kind::PageNumber, "ppSystemVariable2", nullptr, 194.998, 0.529, 7.144, 9, false, false, kRight},
+        {Band::Footer, Kind::PageNumber, "ppSystemVariable2", nullptr, 194.998, 0.529, 7.144, 9, false, false,
+         kRight},
     };
     return items;
 }
@@ -159,8 +175,7 @@ TF_ProcessarContabilizacaoInconsistencia::gridColumns()
 }
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : TF_Single_Form5(parent),
-      m_qInconsistencia(std::make_unique<db::Query>(QStringLiteral("Data_Base"))),
+    : TF_Single_Form5(parent), m_qInconsistencia(std::make_unique<db::Query>(QStringLiteral("Data_Base"))),
       m_qRelatorio(std::make_unique<report::QueryPipeline>(m_qInconsistencia.get())),
       m_relatorio(std::make_unique<report::Report>(QStringLiteral("Relatorio")))
 {

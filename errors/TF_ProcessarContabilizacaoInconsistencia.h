@@ -15,11 +15,9 @@
 // Database errors of the construction and of FormCreate leave them.
 
 #include "forms/TF_Single_Form5.h"
-
 #include "platform/db/Query.h"
 
 #include <QString>
-
 #include <memory>
 #include <vector>
 

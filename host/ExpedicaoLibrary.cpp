@@ -2,12 +2,10 @@
 
 #include "IdleSubsystems.h"
 #include "TF_RExpedicaoPlaceholder.h"
-
 #include "data/TDataModule_Library.h"
 #include "data/U_ZARNO.h"
 #include "errors/TF_Erro.h"
 #include "lookup/LookupDialogs.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Value.h"
@@ -18,7 +16,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-
 #include <algorithm>
 #include <cmath>
 
@@ -57,8 +54,7 @@ double localClock()
     return db::toDayCount(now);
 }
 
-template <class T>
-void destroyInOrder(std::unique_ptr<T>& owner, T*& reference)
+template <class T> void destroyInOrder(std::unique_ptr<T>& owner, T*& reference)
 {
     std::unique_ptr<T> object = std::move(owner);
     reference = nullptr;
@@ -191,7 +187,8 @@ bool ExpedicaoLibrary::serverClockWithinTolerance(double serverDays, double loca
 
 const QString& ExpedicaoLibrary::clockWarning()
 {
-    static const QString text = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+    static const QString text =
+        QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
     return text;
 }
 
@@ -217,7 +214,8 @@ void ExpedicaoLibrary::showModal(std::unique_ptr<placeholder::TF_RExpedicao> win
     if (serverClockWithinTolerance(server, local))
         shown->exec();
     else
-        ui::MessageBox::dialog(nullptr, clockWarning(), ui::MessageBox::Kind::Warning, {ui::MessageBox::Button::Ok});
+        ui::MessageBox::dialog(nullptr, clockWarning(), ui::MessageBox::Kind::Warning,
+                               {ui::MessageBox::Button::Ok});
     const auto kept = std::find_if(m_keptWindows.begin(), m_keptWindows.end(),
                                    [shown](const auto& window) { return window.get() == shown; });
     m_keptWindows.erase(kept);

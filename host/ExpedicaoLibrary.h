@@ -23,7 +23,6 @@
 #include "platform/db/EngineSession.h"
 
 #include <QString>
-
 #include <memory>
 #include <optional>
 #include <vector>

@@ -37,7 +37,8 @@ void runExport(const char* function, const std::function<void(zarno::ExpedicaoLi
 
 extern "C" {
 
-__attribute__((visibility("default"))) void DBSync(void* reserved1, zarno::db::DbHandle handle, void* reserved3)
+__attribute__((visibility("default"))) void DBSync(void* reserved1, zarno::db::DbHandle handle,
+                                                   void* reserved3)
 {
     (void)reserved1;
     (void)reserved3;
@@ -47,7 +48,8 @@ __attribute__((visibility("default"))) void DBSync(void* reserved1, zarno::db::D
 __attribute__((visibility("default"))) void Ex_F_RExpedicao(void* reserved, unsigned char modal)
 {
     (void)reserved;
-    runExport("Ex_F_RExpedicao", [modal](zarno::ExpedicaoLibrary& library) { library.openShippingReport(modal != 0); });
+    runExport("Ex_F_RExpedicao",
+              [modal](zarno::ExpedicaoLibrary& library) { library.openShippingReport(modal != 0); });
 }
 
 __attribute__((visibility("default"))) void LibExit(void)

@@ -1,12 +1,11 @@
 #include "TF_RExpedicaoPlaceholder.h"
 
 #include "data/U_ZARNO.h"
-
 #include "platform/ui/ErrorGuard.h"
 
 #include <QFormLayout>
-#include <QPushButton>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace zarno::placeholder {

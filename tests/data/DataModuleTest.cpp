@@ -4,15 +4,13 @@
 
 #include "data/TDataModule_Library.h"
 #include "data/U_ZARNO.h"
+#include "platform/db/DatabaseError.h"
 #include "tests/data/support/RecordingDriver.h"
 #include "tests/data/support/StandinDatabase.h"
-
-#include "platform/db/DatabaseError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 using namespace zarno;

@@ -5,9 +5,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 using zarno::ModuleSettings;
@@ -100,7 +98,8 @@ TEST(SettingsPath, FollowsTheEnvironment)
     qputenv("HOME", "/home/op");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        c.explicitPath ? qputenv("ZARNO_EXPEDICAO_SETTINGS", c.explicitPath) : qunsetenv("ZARNO_EXPEDICAO_SETTINGS");
+        c.explicitPath ? qputenv("ZARNO_EXPEDICAO_SETTINGS", c.explicitPath)
+                       : qunsetenv("ZARNO_EXPEDICAO_SETTINGS");
         c.configHome ? qputenv("XDG_CONFIG_HOME", c.configHome) : qunsetenv("XDG_CONFIG_HOME");
         EXPECT_EQ(ModuleSettings::defaultPath(), QString::fromLatin1(c.expected));
     }

@@ -2,16 +2,14 @@
 // send recorded; and the two text functions that rewrite statements at marked places.
 
 #include "data/U_ZARNO.h"
-#include "tests/data/support/RecordingDriver.h"
-#include "tests/data/support/StandinDatabase.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Value.h"
+#include "tests/data/support/RecordingDriver.h"
+#include "tests/data/support/StandinDatabase.h"
 
 #include <QDateTime>
-
 #include <gtest/gtest.h>
 
 using namespace zarno;
@@ -109,10 +107,8 @@ TEST_F(SessionQueries, LogotipoEmpresaNeverFails)
         bool hasLogo;
     };
     const std::vector<Case> cases = {
-        {"company with a bitmap", 1, true},
-        {"null logo", 91, false},
-        {"content that is no picture", 90, false},
-        {"company without a row", 555, false},
+        {"company with a bitmap", 1, true},          {"null logo", 91, false},
+        {"content that is no picture", 90, false},   {"company without a row", 555, false},
         {"no current company", std::nullopt, false},
     };
     for (const Case& c : cases) {
@@ -166,9 +162,14 @@ TEST_F(SessionQueries, BuscaCampo)
     const QString column = QStringLiteral("RAZAO_SOCIAL");
     const QString key = QStringLiteral("CODIGO_EMPRESA");
     const std::vector<Case> cases = {
-        {"one line without condition", QString(), 2, QStringLiteral("Carnes Serra Azul S.A."),
+        {"one line without condition",
+         QString(),
+         2,
+         QStringLiteral("Carnes Serra Azul S.A."),
          {"SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1"}},
-        {"second line with the condition", QStringLiteral("UF = 'MT'"), QStringLiteral("2"),
+        {"second line with the condition",
+         QStringLiteral("UF = 'MT'"),
+         QStringLiteral("2"),
          QStringLiteral("Carnes Serra Azul S.A."),
          {"SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\nAND (UF = 'MT')"}},
         {"condition rules the row out", QStringLiteral("UF = 'GO'"), 2, QVariant(), {}},
@@ -227,18 +228,22 @@ TEST_F(SessionQueries, SubstituiMarcadorSQLRewritesEveryLineAndClosesTheQuery)
 {
     db::Query query(QStringLiteral("Data_Base"));
     query.sql().setLines({QStringLiteral("select codigo_empresa"), QStringLiteral("  from zarno_fis.empresa"),
-                          QStringLiteral("/* Clausula WHERE */"), QStringLiteral("order by 1 /* Clausula WHERE */")});
+                          QStringLiteral("/* Clausula WHERE */"),
+                          QStringLiteral("order by 1 /* Clausula WHERE */")});
     query.open();
     ASSERT_TRUE(query.isActive());
-    SubstituiMarcadorSQL(query, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("where codigo_empresa = 2"));
+    SubstituiMarcadorSQL(query, QStringLiteral("/* Clausula WHERE */"),
+                         QStringLiteral("where codigo_empresa = 2"));
     EXPECT_FALSE(query.isActive());
-    EXPECT_EQ(query.sql().lines(),
-              (QStringList{QStringLiteral("select codigo_empresa"), QStringLiteral("  from zarno_fis.empresa"),
-                           QStringLiteral("where codigo_empresa = 2"), QStringLiteral("order by 1 where codigo_empresa = 2")}));
+    EXPECT_EQ(query.sql().lines(), (QStringList{QStringLiteral("select codigo_empresa"),
+                                                QStringLiteral("  from zarno_fis.empresa"),
+                                                QStringLiteral("where codigo_empresa = 2"),
+                                                QStringLiteral("order by 1 where codigo_empresa = 2")}));
 
     query.sql().setLines({QStringLiteral("select codigo_empresa from zarno_fis.empresa"),
                           QStringLiteral("/* Clausula WHERE */"), QStringLiteral("order by 1")});
-    SubstituiMarcadorSQL(query, QStringLiteral("/* Clausula WHERE */"), QStringLiteral("where codigo_empresa = 2"));
+    SubstituiMarcadorSQL(query, QStringLiteral("/* Clausula WHERE */"),
+                         QStringLiteral("where codigo_empresa = 2"));
     query.open();
     EXPECT_EQ(query.recordCount(), 1);
     const QStringList before = query.sql().lines();

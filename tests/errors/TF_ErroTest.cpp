@@ -3,15 +3,15 @@
 // only when there are some, and clears them; the copied technical text is exact to the byte.
 
 #include "errors/TF_Erro.h"
-#include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
-#include "tests/data/support/RecordingDriver.h"
-#include "tests/data/support/StandinDatabase.h"
 
+#include "errors/TF_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Value.h"
 #include "platform/report/Report.h"
+#include "tests/data/support/RecordingDriver.h"
+#include "tests/data/support/StandinDatabase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,12 +26,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <sqlite3.h>
-
 #include <functional>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace zarno;
 
@@ -43,11 +40,12 @@ void PrintTo(const QString& text, std::ostream* out)
 namespace {
 
 const std::string kRecord = "BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;";
-const std::string kClear =
-    "BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
+const std::string kClear = "BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+                           "ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
 
 // Calls `action` while a timer hands every modal window it opens to `answer`; returns their names.
-QStringList whileAnsweringModals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
+QStringList whileAnsweringModals(const std::function<void()>& action,
+                                 const std::function<void(QWidget*)>& answer)
 {
     QStringList seen;
     QTimer poll;
@@ -118,7 +116,8 @@ protected:
 
     void addPendingInconsistency(int company, const QString& kind, const QString& description)
     {
-        auto* native = static_cast<sqlite3*>(db::EngineSession::instance().connection(m_host)->nativeHandle());
+        auto* native =
+            static_cast<sqlite3*>(db::EngineSession::instance().connection(m_host)->nativeHandle());
         sqlite3_stmt* insert = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(native,
                                      "INSERT INTO temp.\"ZARNO_FIS.TMP_INCONSISTENCIA_CONTABIL\""
@@ -221,13 +220,15 @@ TEST_F(MessageWindow, CopiedTechnicalTextIsExact)
          "****** Mensagem Exibida ******\r\n"
          "Registro j\xC3\xA1 cadastrado. Verifique os dados informados.\r\n"
          "\r\n"
-         "****** Mensagem T\xC3\xA9" "cnica ******\r\n"
+         "****** Mensagem T\xC3\xA9"
+         "cnica ******\r\n"
          "ORA-00001: unique constraint (ZARNO.PK_X) violated\r\n"},
         {"shown text of several lines", QStringLiteral("linha um\nlinha dois"),
          "****** Mensagem Exibida ******\r\n"
          "linha um\r\nlinha dois\r\n"
          "\r\n"
-         "****** Mensagem T\xC3\xA9" "cnica ******\r\n"
+         "****** Mensagem T\xC3\xA9"
+         "cnica ******\r\n"
          "linha um\nlinha dois\r\n"},
     };
     for (const Case& c : cases) {
@@ -244,7 +245,8 @@ TEST_F(MessageWindow, CopiedTechnicalTextIsExact)
 TEST_F(MessageWindow, PathBShowsRecordedInconsistenciesAndClearsThem)
 {
     translate(QStringLiteral("ORA-00001: primeiro erro"));
-    const QString longDescription = QStringLiteral("Conta contábil não encontrada para o lançamento. ").repeated(6);
+    const QString longDescription =
+        QStringLiteral("Conta contábil não encontrada para o lançamento. ").repeated(6);
     ASSERT_GT(longDescription.size(), 250);
     addPendingInconsistency(1, QStringLiteral("NFE"), longDescription);
     addPendingInconsistency(2, QStringLiteral("CTE"), QStringLiteral("Centro de custo inválido"));
@@ -256,7 +258,9 @@ TEST_F(MessageWindow, PathBShowsRecordedInconsistenciesAndClearsThem)
     QString gridDescription;
     int rows = 0;
     const QStringList seen = whileAnsweringModals(
-        [&] { m_window->Translate(nullptr, QStringLiteral("ORA-20100: CTB_ONLINE falha na contabilização")); },
+        [&] {
+            m_window->Translate(nullptr, QStringLiteral("ORA-20100: CTB_ONLINE falha na contabilização"));
+        },
         [&](QWidget* modal) {
             shown = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(modal);
             if (shown) {
@@ -277,9 +281,9 @@ TEST_F(MessageWindow, PathBShowsRecordedInconsistenciesAndClearsThem)
         });
 
     EXPECT_EQ(seen, QStringList{QStringLiteral("F_ProcessarContabilizacaoInconsistencia")});
-    EXPECT_EQ(captions, (QStringList{QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
-                                     QStringLiteral("Espécie"), QStringLiteral("Documento"),
-                                     QStringLiteral("Descrição")}));
+    EXPECT_EQ(captions, (QStringList{QStringLiteral("Empresa"), QStringLiteral("Data"),
+                                     QStringLiteral("Chave"), QStringLiteral("Espécie"),
+                                     QStringLiteral("Documento"), QStringLiteral("Descrição")}));
     EXPECT_EQ(rows, 2);
     EXPECT_EQ(footer, QStringLiteral("Total:2"));
     EXPECT_EQ(gridDescription, longDescription.left(250));
@@ -295,8 +299,9 @@ TEST_F(MessageWindow, PathBShowsRecordedInconsistenciesAndClearsThem)
 
 TEST_F(MessageWindow, PathBWithoutInconsistenciesShowsNothingYetClears)
 {
-    const QStringList seen = whileAnsweringModals(
-        [&] { m_window->Translate(nullptr, QStringLiteral("CTB_ONLINE")); }, [](QWidget* modal) { modal->close(); });
+    const QStringList seen =
+        whileAnsweringModals([&] { m_window->Translate(nullptr, QStringLiteral("CTB_ONLINE")); },
+                             [](QWidget* modal) { modal->close(); });
     EXPECT_TRUE(seen.isEmpty());
     ASSERT_GE(log().statements.size(), 2u);
     EXPECT_EQ(log().statements.front(), kRecord);
@@ -309,7 +314,9 @@ TEST_F(MessageWindow, FailureInsideTranslateLeavesItWithoutShowingTheWindow)
     m_database->setParams(db::ParamList());
     bool shown = false;
     whileAnsweringModals(
-        [&] { EXPECT_THROW(m_window->Translate(nullptr, QStringLiteral("ORA-00001: x")), db::DatabaseError); },
+        [&] {
+            EXPECT_THROW(m_window->Translate(nullptr, QStringLiteral("ORA-00001: x")), db::DatabaseError);
+        },
         [&](QWidget* modal) {
             shown = true;
             modal->close();
@@ -320,7 +327,8 @@ TEST_F(MessageWindow, FailureInsideTranslateLeavesItWithoutShowingTheWindow)
 
 TEST_F(MessageWindow, InconsistencyReportHeaderAndWholeDescription)
 {
-    const QString longDescription = QStringLiteral("Histórico padrão ausente no lançamento contábil. ").repeated(7);
+    const QString longDescription =
+        QStringLiteral("Histórico padrão ausente no lançamento contábil. ").repeated(7);
     addPendingInconsistency(3, QStringLiteral("NFE"), longDescription);
     {
         db::Query record(QStringLiteral("Data_Base"));
@@ -331,7 +339,8 @@ TEST_F(MessageWindow, InconsistencyReportHeaderAndWholeDescription)
     EXPECT_EQ(window->sEmpresaContabil(), QStringLiteral("<Todas>")) << "no current company";
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     EXPECT_EQ(window->sPeriodoContabil(), today + QStringLiteral(" a ") + today);
-    EXPECT_EQ(window->Relatorio().controlByName(QStringLiteral("pplbEmpresa")).caption(), QStringLiteral("-"));
+    EXPECT_EQ(window->Relatorio().controlByName(QStringLiteral("pplbEmpresa")).caption(),
+              QStringLiteral("-"));
 
     QTemporaryDir folder;
     const QString pdf = folder.filePath(QStringLiteral("inconsistencias.pdf"));

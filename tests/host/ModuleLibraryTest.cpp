@@ -7,11 +7,10 @@
 // this suite run in order on one loaded module and the last one releases it.
 
 #include "host/ExpedicaoExports.h"
-#include "tests/data/support/RecordingDriver.h"
-#include "tests/data/support/StandinDatabase.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/data/support/RecordingDriver.h"
+#include "tests/data/support/StandinDatabase.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,13 +19,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
-#include <gtest/gtest.h>
-
-#include <dlfcn.h>
-
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <set>
 #include <thread>
@@ -112,8 +108,8 @@ void writeSessionRows(const std::vector<SessionRow>& rows)
         db::Database host(kHost);
         host.attach(loaded().host);
         db::Query query(kHost);
-        query.sql().setText(
-            QStringLiteral("insert into zarno.zarno_session (name, c_value, n_value) values (:name, :value, :n)"));
+        query.sql().setText(QStringLiteral(
+            "insert into zarno.zarno_session (name, c_value, n_value) values (:name, :value, :n)"));
         query.paramByName(QStringLiteral("name")).setAsString(QString::fromUtf8(row.name));
         if (row.value)
             query.paramByName(QStringLiteral("value")).setAsString(QString::fromUtf8(row.value));
@@ -238,7 +234,8 @@ TEST_F(ModuleLibrary, QueryBeforeHandOverConnectsByItselfAndPreparesOnce)
         if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
             refresh = widget->findChild<QPushButton*>(QStringLiteral("B_Atualiza"));
     ASSERT_NE(refresh, nullptr);
-    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
+    loaded().database->rawSql(
+        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
     QString boxName;
     QString boxText;
     whileAnsweringModals([&] { QTest::mouseClick(refresh, Qt::LeftButton); },
@@ -248,9 +245,11 @@ TEST_F(ModuleLibrary, QueryBeforeHandOverConnectsByItselfAndPreparesOnce)
                                  boxText += label->text();
                              QTest::keyClick(modal, Qt::Key_Escape);
                          });
-    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
+    loaded().database->rawSql(
+        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
     EXPECT_NE(boxName, QStringLiteral("F_Erro"));
-    EXPECT_NE(boxText.indexOf(QStringLiteral("ORA-00942: table or view does not exist")), -1) << boxText.toStdString();
+    EXPECT_NE(boxText.indexOf(QStringLiteral("ORA-00942: table or view does not exist")), -1)
+        << boxText.toStdString();
 
     for (QWidget* widget : QApplication::topLevelWidgets())
         widget->hide();
@@ -274,9 +273,15 @@ TEST_F(ModuleLibrary, HandOverReadsAndDeletesOnlyTheBdeRowsInOrder)
          {QStringLiteral("LANGUAGE=2"), QStringLiteral("DEFAULT COMPANY=12")},
          {},
          QStringLiteral("Advertencia")},
-        {"language in letters reads as 1", {{"*BDE*LANGUAGE", "dois"}}, {QStringLiteral("LANGUAGE=dois")}, {},
+        {"language in letters reads as 1",
+         {{"*BDE*LANGUAGE", "dois"}},
+         {QStringLiteral("LANGUAGE=dois")},
+         {},
          QStringLiteral("Warning")},
-        {"empty language reads as 1", {{"*BDE*LANGUAGE", nullptr}}, {QStringLiteral("LANGUAGE=")}, {},
+        {"empty language reads as 1",
+         {{"*BDE*LANGUAGE", nullptr}},
+         {QStringLiteral("LANGUAGE=")},
+         {},
          QStringLiteral("Warning")},
         {"prefix removed wherever it occurs",
          {{"*BDE*USER NAME", "MARIA"}, {"*BDE*A*BDE*B", "x"}},
@@ -293,7 +298,10 @@ TEST_F(ModuleLibrary, HandOverReadsAndDeletesOnlyTheBdeRowsInOrder)
          {QStringLiteral("LANGUAGE=2"), QStringLiteral("LANGUAGE=3")},
          {},
          QStringLiteral("Advertencia")},
-        {"value keeps its equals sign", {{"*BDE*PASSWORD", "a=b"}}, {QStringLiteral("PASSWORD=a=b")}, {},
+        {"value keeps its equals sign",
+         {{"*BDE*PASSWORD", "a=b"}},
+         {QStringLiteral("PASSWORD=a=b")},
+         {},
          QStringLiteral("Warning")},
     };
     for (const HandOverCase& c : cases) {
@@ -376,10 +384,12 @@ TEST_F(ModuleLibrary, ModalClockCheckOpensAtThreeHoursAndRefusesOneSecondMore)
             EXPECT_EQ(seen, QStringLiteral("F_RExpedicao"));
             EXPECT_TRUE(warning.isEmpty());
         } else {
-            EXPECT_EQ(warning, QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+            EXPECT_EQ(warning,
+                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(shippingWindows(), windowsBefore) << "the modal window is destroyed before the call returns";
+        EXPECT_EQ(shippingWindows(), windowsBefore)
+            << "the modal window is destroyed before the call returns";
     }
     loaded().database->setClockOffset(0);
 }
@@ -408,7 +418,8 @@ TEST_F(ModuleLibrary, HandlerErrorAfterHandOverReachesTheMessageWindow)
 
     // With a current company the window reads its name, from a table that is gone meanwhile.
     hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
-    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
+    loaded().database->rawSql(
+        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
     QString shownText;
     QString windowName;
     whileAnsweringModals([&] { QTest::mouseClick(refresh, Qt::LeftButton); },
@@ -418,7 +429,8 @@ TEST_F(ModuleLibrary, HandlerErrorAfterHandOverReachesTheMessageWindow)
                                  shownText = memo->toPlainText();
                              QTest::keyClick(modal, Qt::Key_Return);
                          });
-    loaded().database->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
+    loaded().database->rawSql(
+        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
 
     EXPECT_EQ(windowName, QStringLiteral("F_Erro"));
     EXPECT_EQ(shownText,

@@ -2,19 +2,16 @@
 // host down, say why on standard error, and leave the exports harmless.
 
 #include "host/ExpedicaoExports.h"
-#include "tests/data/support/StandinDatabase.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "tests/data/support/StandinDatabase.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <gtest/gtest.h>
-
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 using namespace zarno;
@@ -70,8 +67,10 @@ TEST(ModuleWithoutDisplay, StartUpFailsVisiblyAndTheHostCarriesOn)
     const QString errors = captured.text();
 
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
-    EXPECT_NE(errors.indexOf(QStringLiteral("expedicao: start-up: The module cannot show windows")), -1) << qPrintable(errors);
-    EXPECT_NE(errors.indexOf(QStringLiteral("expedicao: DBSync: module not started")), -1) << qPrintable(errors);
+    EXPECT_NE(errors.indexOf(QStringLiteral("expedicao: start-up: The module cannot show windows")), -1)
+        << qPrintable(errors);
+    EXPECT_NE(errors.indexOf(QStringLiteral("expedicao: DBSync: module not started")), -1)
+        << qPrintable(errors);
     EXPECT_NE(errors.indexOf(QStringLiteral("expedicao: Ex_F_RExpedicao: module not started")), -1);
     EXPECT_EQ(db::EngineSession::instance().findDatabase(QStringLiteral("Data_Base")), nullptr);
 

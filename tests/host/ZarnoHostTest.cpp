@@ -9,7 +9,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,18 +53,21 @@ TEST(ZarnoHost, OpensTheWindowOnAVirtualDisplay)
     };
     const std::vector<Case> cases = {
         {"modal", {}},
-        {"modeless, in the host's loop", {QStringLiteral("--modeless"), QStringLiteral("--language"), QStringLiteral("3")}},
+        {"modeless, in the host's loop",
+         {QStringLiteral("--modeless"), QStringLiteral("--language"), QStringLiteral("3")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        const QString picture = pictures.filePath(QString::fromLatin1(c.title).left(5) + QStringLiteral(".png"));
-        QStringList arguments = {QStringLiteral("-a"), kHost, QStringLiteral("--db"), database.file(),
-                                 QStringLiteral("--screenshot"), picture, QStringLiteral("--quit-after"),
-                                 QStringLiteral("60")};
+        const QString picture =
+            pictures.filePath(QString::fromLatin1(c.title).left(5) + QStringLiteral(".png"));
+        QStringList arguments = {
+            QStringLiteral("-a"),           kHost,   QStringLiteral("--db"),         database.file(),
+            QStringLiteral("--screenshot"), picture, QStringLiteral("--quit-after"), QStringLiteral("60")};
         arguments << c.options;
         const HostRun result = runHost(xvfbRun, arguments, displayEnvironment());
         EXPECT_EQ(result.exitCode, 0) << qPrintable(result.errors);
-        EXPECT_NE(result.errors.indexOf(QStringLiteral("(Relatório de Expedição)")), -1) << qPrintable(result.errors);
+        EXPECT_NE(result.errors.indexOf(QStringLiteral("(Relatório de Expedição)")), -1)
+            << qPrintable(result.errors);
         const QImage image(picture);
         EXPECT_FALSE(image.isNull());
         EXPECT_GT(image.width(), 200);
@@ -76,7 +78,8 @@ TEST(ZarnoHost, WithoutADisplaySaysSoAndFails)
 {
     QProcessEnvironment environment = displayEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
-    const HostRun result = runHost(kHost, {QStringLiteral("--db"), QStringLiteral("/nonexistent/demo.db")}, environment);
+    const HostRun result =
+        runHost(kHost, {QStringLiteral("--db"), QStringLiteral("/nonexistent/demo.db")}, environment);
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.errors.indexOf(QStringLiteral("no display")), -1) << qPrintable(result.errors);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent/demo.db")));

@@ -3,7 +3,6 @@
 #include "standin/DemoDataGenerator.h"
 
 #include <QFileInfo>
-
 #include <cstdlib>
 
 namespace zarno::host {

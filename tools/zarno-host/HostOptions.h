@@ -11,7 +11,6 @@
 // users of the machine could read it.
 
 #include <QString>
-
 #include <optional>
 
 namespace zarno::host {

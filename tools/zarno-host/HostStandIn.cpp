@@ -1,22 +1,19 @@
 #include "HostStandIn.h"
 
-#include "standin/DemoDataGenerator.h"
-
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ModuleApplication.h"
+#include "standin/DemoDataGenerator.h"
 
 #include <QApplication>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
-
-#include <dlfcn.h>
-
 #include <csignal>
 #include <cstdio>
+#include <dlfcn.h>
 #include <stdexcept>
 #include <vector>
 
@@ -37,8 +34,7 @@ class HostFailure : public std::runtime_error
 public:
     HostFailure(HostStandIn::ExitCode code, const QString& text)
         : std::runtime_error(text.toStdString()), m_code(code)
-    {
-    }
+    {}
     HostStandIn::ExitCode code() const { return m_code; }
 
 private:
@@ -59,10 +55,11 @@ int HostStandIn::run()
 {
     try {
         if (const auto problem = ui::ModuleApplication::displayProblem())
-            throw HostFailure(NoDisplay, QStringLiteral("no display to show the Shipping Report window on: %1\n"
-                                                        "Run it on a desktop, or under a virtual display: "
-                                                        "xvfb-run -a zarno-host --db FILE")
-                                             .arg(*problem));
+            throw HostFailure(NoDisplay,
+                              QStringLiteral("no display to show the Shipping Report window on: %1\n"
+                                             "Run it on a desktop, or under a virtual display: "
+                                             "xvfb-run -a zarno-host --db FILE")
+                                  .arg(*problem));
         ensureDatabase();
         openConnection();
         writeHandOverRows();
@@ -129,7 +126,8 @@ int HostStandIn::pendingHandOverRows()
     db::Database host(kHostDatabase);
     host.attach(m_handle);
     db::Query query(kHostDatabase);
-    query.sql().setLines({QStringLiteral("select count(*) N from zarno.zarno_session where name like '*BDE*%'")});
+    query.sql().setLines(
+        {QStringLiteral("select count(*) N from zarno.zarno_session where name like '*BDE*%'")});
     query.open();
     return static_cast<int>(query.fieldByName(QStringLiteral("N")).asInteger());
 }
@@ -138,13 +136,16 @@ void HostStandIn::loadModule()
 {
     m_library = dlopen(m_options.libraryPath.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_library)
-        throw HostFailure(ModuleFailure, QStringLiteral("cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
+        throw HostFailure(
+            ModuleFailure,
+            QStringLiteral("cannot load the module: %1").arg(QString::fromLocal8Bit(dlerror())));
     m_dbSync = reinterpret_cast<DBSyncFunction>(dlsym(m_library, "DBSync"));
     m_openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(m_library, "Ex_F_RExpedicao"));
     m_libExit = reinterpret_cast<LibExitFunction>(dlsym(m_library, "LibExit"));
     if (!m_dbSync || !m_openWindow || !m_libExit)
-        throw HostFailure(ModuleFailure, QStringLiteral("%1 lacks one of DBSync, Ex_F_RExpedicao, LibExit")
-                                             .arg(m_options.libraryPath));
+        throw HostFailure(
+            ModuleFailure,
+            QStringLiteral("%1 lacks one of DBSync, Ex_F_RExpedicao, LibExit").arg(m_options.libraryPath));
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         throw HostFailure(ModuleFailure, QStringLiteral("the module did not start (its reason is above)"));
 }
@@ -174,8 +175,9 @@ void HostStandIn::driveModule()
             try {
                 m_dbSync(nullptr, m_handle, nullptr);
                 if (pendingHandOverRows() != 0)
-                    throw HostFailure(ModuleFailure, QStringLiteral("the module did not take over the session "
-                                                                    "(DBSync failed, its reason is above)"));
+                    throw HostFailure(ModuleFailure,
+                                      QStringLiteral("the module did not take over the session "
+                                                     "(DBSync failed, its reason is above)"));
                 scheduleScreenshot();
                 m_openWindow(nullptr, m_options.modeless ? 0 : 1);
                 if (!m_options.modeless)
@@ -217,7 +219,8 @@ void HostStandIn::scheduleScreenshot()
         if (!window->grab().save(file))
             std::fprintf(stderr, "zarno-host: cannot write %s\n", qPrintable(file));
         else
-            std::fprintf(stderr, "zarno-host: saved %s (%s)\n", qPrintable(file), qPrintable(window->windowTitle()));
+            std::fprintf(stderr, "zarno-host: saved %s (%s)\n", qPrintable(file),
+                         qPrintable(window->windowTitle()));
         window->close();
     });
 }

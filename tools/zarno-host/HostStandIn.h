@@ -13,7 +13,6 @@
 // 3 no display, 4 database, 5 module.
 
 #include "HostOptions.h"
-
 #include "host/ExpedicaoExports.h"
 
 #include <QString>
@@ -23,7 +22,14 @@ namespace zarno::host {
 class HostStandIn
 {
 public:
-    enum ExitCode { Done = 0, Usage = 2, NoDisplay = 3, DatabaseFailure = 4, ModuleFailure = 5 };
+    enum ExitCode
+    {
+        Done = 0,
+        Usage = 2,
+        NoDisplay = 3,
+        DatabaseFailure = 4,
+        ModuleFailure = 5
+    };
 
     explicit HostStandIn(HostOptions options);
     ~HostStandIn();

@@ -15,8 +15,7 @@ class RecordingConnection : public db::DriverConnection
 public:
     RecordingConnection(std::shared_ptr<db::DriverConnection> real, std::shared_ptr<StatementLog> log)
         : m_real(std::move(real)), m_log(std::move(log))
-    {
-    }
+    {}
     std::unique_ptr<db::DriverCursor> execute(const std::string& sql, const db::BoundParams& params) override
     {
         m_log->statements.push_back(sql);
@@ -53,10 +52,10 @@ std::shared_ptr<StatementLog> RecordingDriver::install()
 }
 
 RecordingDriver::RecordingDriver(std::shared_ptr<StatementLog> log)
-    : m_real(std::make_shared<db::SqliteDriver>(QStringLiteral("ORACLE"), std::make_shared<db::OracleDialect>())),
+    : m_real(std::make_shared<db::SqliteDriver>(QStringLiteral("ORACLE"),
+                                                std::make_shared<db::OracleDialect>())),
       m_log(std::move(log))
-{
-}
+{}
 
 std::shared_ptr<db::DriverConnection> RecordingDriver::connect(const db::ParamList& params)
 {

@@ -3,9 +3,7 @@
 #include "standin/DemoDataGenerator.h"
 
 #include <QFile>
-
 #include <sqlite3.h>
-
 #include <stdexcept>
 #include <sys/stat.h>
 
@@ -29,9 +27,10 @@ void StandinDatabase::writeSettings(const QString& rolePassword, int mode) const
     QFile settings(settingsFile());
     if (!settings.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw std::runtime_error("cannot write the settings file");
-    settings.write(QStringLiteral("# test settings\nSERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%4\n")
-                       .arg(file(), userName(), password(), rolePassword)
-                       .toUtf8());
+    settings.write(
+        QStringLiteral("# test settings\nSERVER NAME=%1\nUSER NAME=%2\nPASSWORD=%3\nROLE PASSWORD=%4\n")
+            .arg(file(), userName(), password(), rolePassword)
+            .toUtf8());
     settings.close();
     ::chmod(settingsFile().toLocal8Bit().constData(), static_cast<mode_t>(mode));
 }
@@ -63,8 +62,9 @@ void StandinDatabase::rawSql(const QString& sql) const
 
 void StandinDatabase::setClockOffset(long long seconds) const
 {
-    rawSql(QStringLiteral("UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = '%1' WHERE NAME = 'CLOCK_OFFSET_SECONDS'")
-               .arg(seconds));
+    rawSql(
+        QStringLiteral("UPDATE \"SYS.STANDIN_SETTING\" SET VALUE = '%1' WHERE NAME = 'CLOCK_OFFSET_SECONDS'")
+            .arg(seconds));
 }
 
 } // namespace zarno::test
