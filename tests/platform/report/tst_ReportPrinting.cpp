@@ -9,10 +9,12 @@
 #include "platform/report/widgets/ReportViewer.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QPrinterInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <cstdio>
 
@@ -74,6 +76,7 @@ private slots:
     void initTestCase();
     void printerDeviceJobReachesTheQueue();
     void viewerPrintsTheSamePages();
+    void printDialogComesFirst();
     void unknownPrinterIsAnError();
 };
 
@@ -109,6 +112,33 @@ void TestReportPrinting::viewerPrintsTheSamePages()
     f.report.print();
     QCOMPARE(viewer.pageCount(), pages);
     viewer.printDocument();
+    QString printed;
+    QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
+    QCOMPARE(PdfText(printed).pageCount(), pages);
+    QFile::remove(printed);
+}
+
+void TestReportPrinting::printDialogComesFirst()
+{
+    QTemporaryDir dir;
+    const QString title = uniqueTitle("dialog");
+    ThreePages f(title);
+    const int pages = exportedPages(f.report, dir);
+    f.report.setShowPrintDialog(true);
+    f.report.setDeviceType("Printer");
+    QString dialogClass;
+    QTimer accept;
+    accept.setInterval(50);
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            dialogClass = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->accept();
+        }
+    });
+    accept.start();
+    f.report.print();
+    accept.stop();
+    QCOMPARE(dialogClass, QStringLiteral("QPrintDialog"));
     QString printed;
     QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
     QCOMPARE(PdfText(printed).pageCount(), pages);
