@@ -42,6 +42,7 @@ private slots:
     void titleClicksToggleTheDirection();
     void failedSortShowsTheMessageAndRestoresTheStatement();
     void withoutWordSearchOnlyTheGridKeysAct();
+    void keysActOnlyWhereTheirMenuIs();
 
 private:
     std::unique_ptr<lookuptest::ProductsDatabase> m_db;
@@ -219,6 +220,32 @@ void TF_PesquisaGlobalTest::withoutWordSearchOnlyTheGridKeysAct()
     QCOMPARE(dialog.Open().toInt(), 1);
     QVERIFY(panelHidden);
     QVERIFY(searchDisabled);
+}
+
+void TF_PesquisaGlobalTest::keysActOnlyWhereTheirMenuIs()
+{
+    TF_PesquisaGlobal dialog;
+    dialog.query().setSql(kWordStatement);
+    dialog.ResultField = 1;
+    dialog.WordSearch = true;
+    bool openAfterEscOnPanel = false, openAfterF3OnPanel = false;
+    QString boundAfterF3InGrid;
+    ModalDriver driver([&](QDialog& d) {
+        QTest::keyClick(dialog.Word_Search, Qt::Key_Escape); // the grid's menu is not the panel's
+        openAfterEscOnPanel = d.isVisible();
+        lookuptest::typeText(dialog.Word_Search, "pic");
+        QTest::keyClick(dialog.Word_Search, Qt::Key_F3);
+        openAfterF3OnPanel =
+            d.isVisible() && dialog.query().paramByName("WordSearch").value().asString() == "%%";
+        dialog.grid()->setFocus();
+        QTest::keyClick(dialog.grid(), Qt::Key_F3);
+        boundAfterF3InGrid = dialog.query().paramByName("WordSearch").value().asString();
+        QTest::keyClick(dialog.grid(), Qt::Key_Escape);
+    });
+    QVERIFY(dialog.Open().isNull());
+    QVERIFY(openAfterEscOnPanel);
+    QVERIFY(openAfterF3OnPanel);
+    QCOMPARE(boundAfterF3InGrid, QString("%PIC%"));
 }
 
 QTEST_MAIN(TF_PesquisaGlobalTest)
