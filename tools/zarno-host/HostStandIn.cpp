@@ -102,6 +102,10 @@ void HostStandIn::writeHandOverRows()
     db::Database host(kHostDatabase);
     host.attach(m_handle);
     db::Query query(kHostDatabase);
+    // The host works in its session's company; the module finds the session as the host left it.
+    query.sql().setLines({QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(:empresa); END;")});
+    query.paramByName(QStringLiteral("empresa")).setAsFloat(m_options.company);
+    query.execSQL();
     query.sql().setLines({QStringLiteral("delete zarno.zarno_session where name like '*BDE*%'")});
     query.execSQL();
     const std::vector<std::pair<QString, QString>> rows = {

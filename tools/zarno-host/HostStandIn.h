@@ -1,9 +1,10 @@
 #pragma once
 // The host stand-in: does what the host ERP does around the module, in its order, on the engine
 // session it shares with the module (libzarnodb.so):
-//   1. opens the stand-in database (creating it with zarno-demo-db when missing) as a named user;
-//   2. writes the hand-over rows into zarno.zarno_session: LANGUAGE, DEFAULT COMPANY and the
-//      connection parameters (server and user name; the password is not written to a table);
+//   1. opens the stand-in database (generating the demo database when missing) as a named user;
+//   2. makes --company the session's company and writes the hand-over rows into
+//      zarno.zarno_session: LANGUAGE, DEFAULT COMPANY and the connection parameters (server and
+//      user name; the password is not written to a table);
 //   3. loads libexpedicao.so with dlopen and resolves its three exports;
 //   4. inside its event loop, calls DBSync, checks that the module took the rows, and calls
 //      Ex_F_RExpedicao modally (the call returns when the window is closed) or modelessly (the
