@@ -84,7 +84,8 @@ public:
     void setOutputFileName(const QString& path) { m_outputFileName = path; }
     const QString& printerName() const { return m_printerName; } // empty: the default printer
     void setPrinterName(const QString& name) { m_printerName = name; }
-    // The "Printer" device and the viewer's print show the print dialog first (on by default).
+    // With it on, the "Printer" device and the viewer's print show the print dialog first. Off by
+    // default: direct printing goes to the report's printer (or the default one) at once.
     bool showPrintDialog() const { return m_showPrintDialog; }
     void setShowPrintDialog(bool show) { m_showPrintDialog = show; }
     const QString& documentTitle() const { return m_documentTitle; } // PDF title, print job name
@@ -119,7 +120,7 @@ private:
     QString m_deviceType = QStringLiteral("Screen");
     QString m_outputFileName;
     QString m_printerName;
-    bool m_showPrintDialog = true;
+    bool m_showPrintDialog = false;
     QString m_documentTitle;
     ReportDevice* m_screen = nullptr;
     ProgressHandler m_progress;

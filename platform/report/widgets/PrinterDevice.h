@@ -1,8 +1,8 @@
 #pragma once
 // The "Printer" device: lays the report out and prints the pages through QPrinter (CUPS), on
 // the report's printer or the default one, showing the print dialog first when the report asks
-// for it (Report::showPrintDialog; the dialog's page range is honoured, Cancel prints nothing).
-// A machine without a usable printer is a ReportError, never a silent fallback to a file.
+// for it (Report::showPrintDialog, off by default; the dialog's page range is honoured, Cancel prints
+// nothing). A machine without a usable printer is a ReportError, never a silent fallback to a file.
 //
 // installReportDevices() makes "Printer" available to Report::print and replaces "PDFFile" with
 // the same PDF device plus the progress window; call it once at start-up (the preview window
