@@ -403,9 +403,9 @@ private:
             info.font = font;
             info.metrics = QFontMetricsF(font, &m_reference);
             info.lineHeight = info.metrics.height() * kMmPerPixel;
-            it = m_fonts.insert(key, info);
+            it = m_fonts.emplace(key, info).first;
         }
-        return it.value();
+        return it->second;
     }
 
     const FontInfo& fontOf(const ReportControl& control)
@@ -672,7 +672,8 @@ private:
     std::unique_ptr<BandImage> m_pending;
     PageDisplayList m_page;
     bool m_finished = false;
-    QHash<QString, FontInfo> m_fonts;
+    // Node-based, so the FontInfo pointers cached per control stay valid as fonts are added.
+    std::unordered_map<QString, FontInfo> m_fonts;
     std::unordered_map<const ReportControl*, std::pair<QFont, const FontInfo*>> m_controlFonts;
 };
 
