@@ -28,7 +28,8 @@ template <typename T> const char* readRaw(const char* p, const char* end, std::v
     if (end - p < bytes)
         return end;
     items.resize(count);
-    std::memcpy(items.data(), p, static_cast<size_t>(bytes));
+    if (bytes > 0) // an empty vector's data() may be null, which memcpy must not get
+        std::memcpy(items.data(), p, static_cast<size_t>(bytes));
     return p + bytes;
 }
 
@@ -118,7 +119,7 @@ PageDisplayList PageDisplayList::deserialize(const QByteArray& bytes)
     if (end - p >= 4) {
         std::memcpy(&chars, p, 4);
         p += 4;
-        if (end - p >= static_cast<qsizetype>(chars) * 2) {
+        if (chars > 0 && end - p >= static_cast<qsizetype>(chars) * 2) {
             page.m_buffer.resize(chars);
             std::memcpy(page.m_buffer.data(), p, static_cast<size_t>(chars) * 2);
             p += static_cast<qsizetype>(chars) * 2;
