@@ -464,7 +464,7 @@ private:
         c.type = sql.type;
         if (item.alias) {
             c.name = item.alias->oracle();
-        } else if (e.kind == Expr::Kind::Column && resolve(e.parts, scope)) {
+        } else if (e.kind == Expr::Kind::Column && (resolve(e.parts, scope) || isRowid(e))) {
             c.name = e.parts.back().oracle();
         } else {
             c.name = derivedName(e);
@@ -512,6 +512,8 @@ private:
 
     std::optional<Resolved> resolveIn(const std::vector<Name>& parts, const Scope& scope) const
     {
+        if (!parts.back().quoted && parts.back().oracle() == "ROWID")
+            return std::nullopt; // a pseudo-column, not a stored one: see rowid()
         const std::string column = parts.back().oracle();
         auto resolvedAt = [&](std::size_t i) -> std::optional<Resolved> {
             const Source& s = scope.sources[i];
@@ -580,10 +582,39 @@ private:
         return out + ")";
     }
 
+    static bool isRowid(const Expr& e)
+    {
+        return !e.parts.empty() && e.parts.size() <= 2 && !e.parts.back().quoted &&
+               e.parts.back().oracle() == "ROWID";
+    }
+
+    // ROWID, bare or qualified by a table's alias, is SQLite's own row id of that table, as text.
+    std::optional<TypedSql> rowid(const Expr& e, const Scope& scope)
+    {
+        if (!isRowid(e))
+            return std::nullopt;
+        for (const Scope* s = &scope; s; s = s->parent) {
+            std::vector<const Source*> candidates;
+            for (const Source& source : s->sources)
+                if (e.parts.size() == 1 || source.alias == e.parts[0].oracle())
+                    candidates.push_back(&source);
+            if (candidates.empty())
+                continue;
+            if (candidates.size() > 1)
+                oracleError("ORA-00918: column ambiguously defined");
+            if (candidates[0]->tableName.empty())
+                unsupported("ROWID of an inline view");
+            return TypedSql{"CAST(" + quoteName(candidates[0]->sqlAlias) + ".rowid AS TEXT)", SqlType::Text};
+        }
+        return std::nullopt;
+    }
+
     TypedSql column(const Expr& e, const Scope& scope)
     {
         if (e.outerMark && !m_marksAllowed)
             oracleError("ORA-30563: outer join operator (+) is not allowed here");
+        if (auto r = rowid(e, scope))
+            return *r;
         if (auto r = resolve(e.parts, scope)) {
             const Source& s = r->scope->sources[r->source];
             return {quoteName(s.sqlAlias) + "." + quoteName(r->column), r->type};
@@ -595,7 +626,7 @@ private:
             if (name == "SYSDATE")
                 // A subquery without correlation runs once: one clock value for the whole statement.
                 return {"(SELECT " + quoteName("SYS.SYSDATE") + "())", SqlType::Date};
-            if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "ROWID" || name == "UID")
+            if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "UID")
                 unsupported("pseudo-column " + name);
         }
         if (e.parts.size() == 1)

@@ -285,6 +285,18 @@ TEST_F(OracleDialect, tableWithoutAliasQualifiesItsColumns)
               std::vector<std::string>{"Frigo"});
 }
 
+TEST_F(OracleDialect, rowidNamesTheRowOfATable)
+{
+    exec("INSERT INTO \"ZARNO.T\" VALUES (2, 'x', 6, NULL, NULL)");
+    EXPECT_EQ(column("SELECT ROWID FROM zarno.t ORDER BY k"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(column("SELECT t.rowid r FROM zarno.t t WHERE t.k = 2"), std::vector<std::string>{"2"});
+    EXPECT_EQ(scalar("SELECT c FROM zarno.t WHERE ROWID = '2'"), "x") << "compared as text";
+    EXPECT_EQ(run("SELECT t.ROWID, ROWID FROM zarno.t t").names, (std::vector<std::string>{"ROWID", "ROWID"}));
+    EXPECT_THROW(translate("SELECT ROWID FROM zarno.t a, zarno.t b"), zarno::db::DatabaseError)
+        << "ambiguous in a join";
+    EXPECT_THROW(translate("SELECT v.ROWID FROM (SELECT k FROM zarno.t) v"), zarno::db::DatabaseError);
+}
+
 TEST_F(OracleDialect, sessionStatements)
 {
     EXPECT_EQ(scalar("select ZARNO.PKG_ZARNO.Get_Empresa EMPRESA from dual"), "1");
