@@ -66,7 +66,7 @@ public:
         for (const char* part : {"tables", "views"})
             sqlite3_exec(m_db, schema.at(part).c_str(), nullptr, nullptr, nullptr);
         m_dialect.install(m_db);
-        const auto texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/platform/db/oracle/BaseStatements.sql"),
+        const auto texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/standin/FixedStatements.sql"),
                                     "-- @statement ");
         m_largest = texts.at("Q_ExpedicaoAnalitico") + kEveryCriterion + texts.at("AnaliticoFechamento") +
                     "    , T.RASTREABILIDADE\n";

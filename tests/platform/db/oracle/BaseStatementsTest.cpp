@@ -53,9 +53,13 @@ protected:
         ASSERT_TRUE(schema.count("tables") && schema.count("views")) << "host schema not found";
         exec(schema.at("tables"));
         exec(schema.at("views"));
-        m_texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/platform/db/oracle/BaseStatements.sql"),
-                           "-- @statement ");
-        ASSERT_EQ(m_texts.size(), 10u);
+        // The module's statements as transcribed once for every test suite that runs them.
+        m_texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/standin/FixedStatements.sql"), "-- @statement ");
+        for (const char* name : {"Q_ExpedicaoAnalitico", "Q_ExpedicaoAnaliticoEquipe", "Q_ExpedicaoSintetico",
+                                 "Q_ExpedicaoSinteticoEquipe", "Q_ExpedicaoSinteticoRast",
+                                 "Q_ExpedicaoSinteticoEquipeRast", "Q_ResumoAbateBase", "SinteticoAgrupamento",
+                                 "SinteticoOrdem", "AnaliticoFechamento"})
+            ASSERT_TRUE(m_texts.count(name)) << name;
         ASSERT_EQ(sqlite3_create_function_v2(m_db, "ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
                                              2, SQLITE_UTF8, nullptr, reformat, nullptr, nullptr, nullptr),
                   SQLITE_OK);
