@@ -1,0 +1,39 @@
+#pragma once
+// Builds one report run from the criteria, without widgets and without running anything:
+// - the base statement and layout chosen by report type, the company's mode and, for the
+//   synthetic report, the traceability option;
+// - one condition line per ticked criterion appended in a fixed order, with its parameters; the
+//   production dates written into the text as quoted dd/mm/yyyy literals, every other value
+//   bound; the line list as one whole-number parameter per code;
+// - for a synthetic report with the order ticked, the order's detail columns put in place of the
+//   marker "/*DETALHES*/"; the box number never applies to it;
+// - the synthetic grouping and ordering, or the closing of the analytic inner query with its
+//   grouping and ordering; EMPRESA and, for the synthetic report, QUEBRA;
+// - the slaughter-lot summary with the same criteria on its view;
+// - the layout settings (traceability column, notes region, synthetic header).
+// The line list must have passed CriteriaCheck::lineList; an invalid one throws
+// std::invalid_argument. `notes` gives the order notes of a load list (ObservacoesRomaneio); it is
+// called only when the synthetic notes region is shown.
+
+#include "ReportRequest.h"
+#include "ShippingCriteria.h"
+
+#include <QString>
+#include <functional>
+
+namespace zarno::shipping {
+
+class ReportRequestBuilder
+{
+public:
+    using NotesProvider = std::function<QString(double romaneio)>;
+
+    static QString baseStatementName(const ShippingCriteria& criteria);
+    static ReportRequest build(const ShippingCriteria& criteria, const NotesProvider& notes = {});
+
+    // The text that replaces the marker in a synthetic run restricted to one order.
+    static const QString kDetailColumns;
+    static const QString kDetailMarker;
+};
+
+} // namespace zarno::shipping

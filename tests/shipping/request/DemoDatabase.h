@@ -1,0 +1,81 @@
+#pragma once
+// The demo database of the stand-in, built once per test program in a temporary folder, with the
+// module's database component "Data_Base" logged in as the demo user who sees every region and
+// team. Also gives plain SQLite access to the same file for hand-written checks.
+
+#include "platform/db/Database.h"
+#include "platform/db/ParamList.h"
+#include "standin/DemoDataGenerator.h"
+
+#include <QTemporaryDir>
+#include <memory>
+#include <sqlite3.h>
+#include <stdexcept>
+#include <string>
+
+namespace shipping_test {
+
+class DemoDatabase
+{
+public:
+    static DemoDatabase& instance()
+    {
+        static DemoDatabase demo;
+        return demo;
+    }
+
+    const QString& path() const { return m_path; }
+
+    // Logs "Data_Base" in as `user` (demo password).
+    void login(const QString& user = QStringLiteral("ZARNO"))
+    {
+        m_database.reset();
+        m_database = std::make_unique<zarno::db::Database>("Data_Base", "ORACLE");
+        zarno::db::ParamList params;
+        params.setValue("SERVER NAME", m_path);
+        params.setValue("USER NAME", user);
+        params.setValue("PASSWORD", zarno::standin::DemoOptions::kDefaultUserPassword);
+        m_database->setParams(params);
+    }
+
+    void logout() { m_database.reset(); }
+
+    // First column of the first row of a plain SQLite statement, as a double (0 when no row/null).
+    double scalar(const std::string& sql) const
+    {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open the demo database");
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            const std::string error = sqlite3_errmsg(db);
+            sqlite3_close(db);
+            throw std::runtime_error(error);
+        }
+        double value = 0;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_double(statement, 0);
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return value;
+    }
+
+private:
+    DemoDatabase()
+    {
+        if (!m_dir.isValid())
+            throw std::runtime_error("no temporary folder");
+        m_path = m_dir.filePath(QStringLiteral("demo.db"));
+        zarno::standin::DemoOptions options;
+        options.scale = 2000;
+        options.seed = 1;
+        options.hashIterations = 1000;
+        zarno::standin::DemoDataGenerator(options).generateFile(m_path.toStdString());
+    }
+
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<zarno::db::Database> m_database;
+};
+
+} // namespace shipping_test
