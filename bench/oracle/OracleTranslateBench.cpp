@@ -66,9 +66,9 @@ public:
         for (const char* part : {"tables", "views"})
             sqlite3_exec(m_db, schema.at(part).c_str(), nullptr, nullptr, nullptr);
         m_dialect.install(m_db);
-        const auto texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/standin/FixedStatements.sql"),
-                                    "-- @statement ");
-        m_largest = texts.at("Q_ExpedicaoAnalitico") + kEveryCriterion + texts.at("AnaliticoFechamento") +
+        m_largest = readFile(ZARNO_SOURCE_DIR "/shipping/statements/base/Q_ExpedicaoAnalitico.sql") +
+                    kEveryCriterion +
+                    readFile(ZARNO_SOURCE_DIR "/shipping/request/statements/AnaliticoFechamento.sql") +
                     "    , T.RASTREABILIDADE\n";
     }
     ~HostConnection() { sqlite3_close(m_db); }

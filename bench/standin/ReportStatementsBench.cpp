@@ -47,6 +47,16 @@ std::map<std::string, std::string> sections(const std::string& path)
     return out;
 }
 
+// A statement file of the module, lines ended by line breaks.
+std::string moduleFile(const std::string& relative)
+{
+    std::ifstream in(ZARNO_SOURCE_DIR "/" + relative);
+    std::string text, line;
+    while (std::getline(in, line))
+        text += line + "\n";
+    return text;
+}
+
 const std::string& demoFile()
 {
     static const std::string path = [] {
@@ -63,12 +73,13 @@ const std::string& demoFile()
 
 QStringList oracleText(bool analytic)
 {
-    static const auto texts = sections(ZARNO_SOURCE_DIR "/tests/standin/FixedStatements.sql");
     const std::string criterion = "  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM\n";
     const std::string text =
-        analytic ? texts.at("Q_ExpedicaoAnalitico") + criterion + texts.at("AnaliticoFechamento")
-                 : texts.at("Q_ExpedicaoSintetico") + criterion + texts.at("SinteticoAgrupamento") +
-                       texts.at("SinteticoOrdem");
+        analytic ? moduleFile("shipping/statements/base/Q_ExpedicaoAnalitico.sql") + criterion +
+                       moduleFile("shipping/request/statements/AnaliticoFechamento.sql")
+                 : moduleFile("shipping/statements/base/Q_ExpedicaoSintetico.sql") + criterion +
+                       moduleFile("shipping/request/statements/SinteticoAgrupamento.sql") +
+                       moduleFile("shipping/request/statements/SinteticoOrdem.sql");
     return QString::fromStdString(text).split('\n');
 }
 

@@ -106,7 +106,7 @@ protected:
         m_database->setParams(params);
     }
 
-    // The lines of a statement as held in FixedStatements.sql.
+    // The lines of a statement as held in FixedStatements.sql or in the module's statement files.
     QStringList statement(const std::string& name) const
     {
         const auto found = m_statements.find(name);
@@ -165,6 +165,24 @@ private:
             }
             if (!current.empty())
                 m_statements[current] << QString::fromStdString(line);
+        }
+        loadModuleFiles(ZARNO_SOURCE_DIR "/shipping/statements/base/",
+                        {"Q_ExpedicaoAnalitico", "Q_ExpedicaoAnaliticoEquipe", "Q_ExpedicaoSintetico",
+                         "Q_ExpedicaoSinteticoEquipe", "Q_ExpedicaoSinteticoRast",
+                         "Q_ExpedicaoSinteticoEquipeRast", "Q_ResumoAbateBase"});
+        loadModuleFiles(ZARNO_SOURCE_DIR "/shipping/request/statements/",
+                        {"SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento"});
+    }
+
+    // The Shipping Report's statements from the files the module builds into its resources.
+    void loadModuleFiles(const std::string& folder, std::initializer_list<const char*> names)
+    {
+        for (const char* name : names) {
+            std::ifstream in(folder + name + ".sql");
+            ASSERT_TRUE(in.good()) << folder << name;
+            std::string line;
+            while (std::getline(in, line))
+                m_statements[name] << QString::fromStdString(line);
         }
     }
 

@@ -53,13 +53,17 @@ protected:
         ASSERT_TRUE(schema.count("tables") && schema.count("views")) << "host schema not found";
         exec(schema.at("tables"));
         exec(schema.at("views"));
-        // The module's statements as transcribed once for every test suite that runs them.
-        m_texts = sections(readFile(ZARNO_SOURCE_DIR "/tests/standin/FixedStatements.sql"), "-- @statement ");
+        // The module's own statement files (built into its resources).
         for (const char* name : {"Q_ExpedicaoAnalitico", "Q_ExpedicaoAnaliticoEquipe", "Q_ExpedicaoSintetico",
                                  "Q_ExpedicaoSinteticoEquipe", "Q_ExpedicaoSinteticoRast",
-                                 "Q_ExpedicaoSinteticoEquipeRast", "Q_ResumoAbateBase", "SinteticoAgrupamento",
-                                 "SinteticoOrdem", "AnaliticoFechamento"})
-            ASSERT_TRUE(m_texts.count(name)) << name;
+                                 "Q_ExpedicaoSinteticoEquipeRast", "Q_ResumoAbateBase"})
+            m_texts[name] =
+                readFile(ZARNO_SOURCE_DIR "/shipping/statements/base/" + std::string(name) + ".sql");
+        for (const char* name : {"SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento"})
+            m_texts[name] =
+                readFile(ZARNO_SOURCE_DIR "/shipping/request/statements/" + std::string(name) + ".sql");
+        for (const auto& [name, text] : m_texts)
+            ASSERT_FALSE(text.empty()) << name;
         ASSERT_EQ(sqlite3_create_function_v2(m_db, "ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE",
                                              2, SQLITE_UTF8, nullptr, reformat, nullptr, nullptr, nullptr),
                   SQLITE_OK);
