@@ -2,6 +2,7 @@
 
 #include "Crc16.h"
 #include "PixError.h"
+#include "PixIdentifier.h"
 
 namespace zarno::pix {
 
@@ -13,11 +14,19 @@ constexpr int kMaxPostalCodeLength = 10;
 constexpr int kMaxUrlLength = 77;
 constexpr int kMaxKeyLength = 77;
 constexpr int kMaxTemplateLength = 99;
-constexpr int kMaxReferenceLength = 25;
+constexpr int kMaxAmountLength = 13;
+constexpr int kMaxFieldLength = 99;
 
-QString field(const char* id, const QString& value)
+// Every value reaching here is ASCII, so its bytes are its characters; the length is counted in
+// bytes all the same, as the payer's app counts it.
+QByteArray field(const char* id, const QByteArray& value)
 {
-    return QLatin1String(id) + QStringLiteral("%1").arg(value.size(), 2, 10, QLatin1Char('0')) + value;
+    if (value.size() > kMaxFieldLength) {
+        throw PixError(QStringLiteral("Campo %1 do QR Code excede %2 caracteres")
+                           .arg(QLatin1String(id))
+                           .arg(kMaxFieldLength));
+    }
+    return QByteArray(id) + QByteArray::number(value.size()).rightJustified(2, '0') + value;
 }
 
 // Payer apps reject accented letters; the standard's character set is plain printable ASCII.
@@ -34,6 +43,20 @@ QString plainAscii(const QString& text)
     return out.simplified();
 }
 
+QByteArray displayText(const QString& text, int maxLength)
+{
+    return plainAscii(text).left(maxLength).trimmed().toLatin1();
+}
+
+QByteArray exactAscii(const QString& text, const QString& what)
+{
+    if (!PixIdentifier::isPrintableAscii(text)) {
+        throw PixError(QStringLiteral("%1 contém caracteres não permitidos (apenas ASCII imprimível): %2")
+                           .arg(what, PixIdentifier::quoted(text)));
+    }
+    return text.toLatin1();
+}
+
 QString withoutScheme(const QString& url)
 {
     QString trimmed = url.trimmed();
@@ -47,17 +70,17 @@ QString withoutScheme(const QString& url)
 
 } // namespace
 
-QString BrCodeBuilder::merchantAccount() const
+QByteArray BrCodeBuilder::merchantAccount() const
 {
-    QString inner = field("00", QStringLiteral("br.gov.bcb.pix"));
+    QByteArray inner = field("00", "br.gov.bcb.pix");
     if (isDynamic()) {
-        const QString url = withoutScheme(m_locationUrl);
+        const QByteArray url = exactAscii(withoutScheme(m_locationUrl), QStringLiteral("URL do Location"));
         if (url.size() > kMaxUrlLength) {
             throw PixError(QStringLiteral("URL do Location excede %1 caracteres").arg(kMaxUrlLength));
         }
         inner += field("25", url);
     } else {
-        const QString key = m_pixKey.trimmed();
+        const QByteArray key = exactAscii(m_pixKey.trimmed(), QStringLiteral("Chave PIX"));
         if (key.isEmpty()) {
             throw PixError(QStringLiteral("Chave PIX não informada"));
         }
@@ -73,48 +96,72 @@ QString BrCodeBuilder::merchantAccount() const
     return field("26", inner);
 }
 
-QString BrCodeBuilder::referenceLabel() const
+QByteArray BrCodeBuilder::referenceLabel() const
 {
     const QString txId = m_transactionId.trimmed();
-    if (isDynamic() || txId.isEmpty()) {
-        return QStringLiteral("***");
+    if (txId.isEmpty() || txId == PixIdentifier::kNoReferenceLabel) {
+        return PixIdentifier::kNoReferenceLabel.toLatin1();
     }
-    return txId.left(kMaxReferenceLength);
+    if (isDynamic()) {
+        // The payer reads the charge's id from the location; it is checked, not written.
+        PixIdentifier::requireChargeTxId(txId);
+        return PixIdentifier::kNoReferenceLabel.toLatin1();
+    }
+    PixIdentifier::requireReferenceLabel(txId);
+    return txId.toLatin1();
+}
+
+QByteArray BrCodeBuilder::amountField() const
+{
+    if (!m_amount || m_amount->isZero()) {
+        return QByteArray();
+    }
+    const QString text = m_amount->apiText();
+    if (m_amount->isNegative()) {
+        throw PixError(QStringLiteral("Valor do QR Code não pode ser negativo: %1").arg(text));
+    }
+    if (m_amount->roundsToZeroCents()) {
+        throw PixError(QStringLiteral("Valor do QR Code menor que um centavo: %1")
+                           .arg(QString::number(m_amount->toDouble(), 'f', 4)));
+    }
+    if (text.size() > kMaxAmountLength) {
+        throw PixError(
+            QStringLiteral("Valor do QR Code excede %1 caracteres: %2").arg(kMaxAmountLength).arg(text));
+    }
+    return field("54", text.toLatin1());
 }
 
 QString BrCodeBuilder::build() const
 {
-    const QString name = plainAscii(m_merchantName).left(kMaxNameLength).trimmed();
+    const QByteArray name = displayText(m_merchantName, kMaxNameLength);
     if (name.isEmpty()) {
         throw PixError(QStringLiteral("Nome do Recebedor não informado"));
     }
-    const QString city = plainAscii(m_merchantCity).left(kMaxCityLength).trimmed();
+    const QByteArray city = displayText(m_merchantCity, kMaxCityLength);
     if (city.isEmpty()) {
         throw PixError(QStringLiteral("Cidade do Recebedor não informada"));
     }
-    const QString postalCode = plainAscii(m_postalCode).left(kMaxPostalCodeLength).trimmed();
+    const QByteArray postalCode = displayText(m_postalCode, kMaxPostalCodeLength);
 
-    QString payload = field("00", QStringLiteral("01"));
+    QByteArray payload = field("00", "01");
     if (isDynamic()) {
-        payload += field("01", QStringLiteral("12"));
+        payload += field("01", "12");
     }
     payload += merchantAccount();
-    payload += field("52", QStringLiteral("0000"));
-    payload += field("53", QStringLiteral("986"));
-    if (m_amount && !m_amount->isZero()) {
-        payload += field("54", m_amount->apiText());
-    }
-    payload += field("58", QStringLiteral("BR"));
+    payload += field("52", "0000");
+    payload += field("53", "986");
+    payload += amountField();
+    payload += field("58", "BR");
     payload += field("59", name);
     payload += field("60", city);
     if (!postalCode.isEmpty()) {
         payload += field("61", postalCode);
     }
     payload += field("62", field("05", referenceLabel()));
-    payload += QStringLiteral("6304");
-    return payload + crc16Hex(payload.toLatin1());
+    payload += "6304";
+    payload += crc16Hex(payload).toLatin1();
+    return QString::fromLatin1(payload);
 }
-
 QString BrCodeBuilder::dynamicPayload(const QString& merchantName, const QString& merchantCity,
                                       const QString& postalCode, const QString& locationUrl,
                                       const QString& transactionId)

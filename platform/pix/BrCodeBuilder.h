@@ -8,9 +8,16 @@
 //   transaction id from the location. A static payload carries the receiver's key (26-01) and the
 //   transaction id as reference label, "***" when there is none.
 // - The receiver's name and city are required: build() fails with "Nome do Recebedor não
-//   informado" or "Cidade do Recebedor não informada". Name, city and postal code have their
-//   accents removed and are cut to 25, 15 and 10 characters; the amount (54) is optional.
-// - A URL or key that does not fit the merchant account template fails with a PixError.
+//   informado" or "Cidade do Recebedor não informada". Name, city and postal code are display
+//   texts: they are folded to plain ASCII (accents removed) and cut to 25, 15 and 10 characters.
+// - The key, the URL and the transaction id say who gets paid and for what, so they are never
+//   folded or cut: text outside printable ASCII, a key or URL that does not fit the merchant
+//   account template, and a transaction id that is not a valid label (static: up to 25 letters or
+//   digits; dynamic: a charge's 26 to 35; "***" in both) fail with a PixError.
+// - The amount (54) is optional and an exact zero leaves it out. A negative amount, a non-zero
+//   amount that reads 0.00 with two decimals and one longer than the field's 13 characters fail
+//   with a PixError.
+// - Lengths and the CRC are computed over exactly the bytes of the payload.
 
 #include "Currency.h"
 
@@ -29,6 +36,7 @@ public:
     void setPixKey(const QString& key) { m_pixKey = key; }
     void setTransactionId(const QString& txId) { m_transactionId = txId; }
     void setAmount(Currency amount) { m_amount = amount; }
+    void clearAmount() { m_amount.reset(); }
 
     bool isDynamic() const { return !m_locationUrl.trimmed().isEmpty(); }
     QString build() const;
@@ -39,8 +47,9 @@ public:
                                   const QString& transactionId = QString());
 
 private:
-    QString merchantAccount() const;
-    QString referenceLabel() const;
+    QByteArray merchantAccount() const;
+    QByteArray referenceLabel() const;
+    QByteArray amountField() const;
 
     QString m_merchantName;
     QString m_merchantCity;

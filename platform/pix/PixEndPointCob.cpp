@@ -18,7 +18,7 @@ bool PixEndPointCob::criarCobrancaImediata(const QString& txid)
 {
     m_cobCompleta.clear();
     const auto response =
-        m_psp.enviar("PUT", pixPath(QStringLiteral("/cob"), txid),
+        m_psp.enviar("PUT", chargePath(QStringLiteral("/cob"), txid),
                      QJsonDocument(m_cobSolicitada.toJson()).toJson(QJsonDocument::Compact));
     if (response.status != kHttpCreated) {
         m_psp.tratarProblema(response);
@@ -31,7 +31,7 @@ bool PixEndPointCob::criarCobrancaImediata(const QString& txid)
 bool PixEndPointCob::consultarCobrancaImediata(const QString& txid)
 {
     m_cobCompleta.clear();
-    const auto response = m_psp.enviar("GET", pixPath(QStringLiteral("/cob"), txid));
+    const auto response = m_psp.enviar("GET", chargePath(QStringLiteral("/cob"), txid));
     if (response.status != kHttpOk) {
         m_psp.tratarProblema(response);
         return false;

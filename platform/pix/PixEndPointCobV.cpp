@@ -18,7 +18,7 @@ bool PixEndPointCobV::criarCobranca(const QString& txid)
 {
     m_cobVGerada.clear();
     const auto response =
-        m_psp.enviar("PUT", pixPath(QStringLiteral("/cobv"), txid),
+        m_psp.enviar("PUT", chargePath(QStringLiteral("/cobv"), txid),
                      QJsonDocument(m_cobVSolicitada.toJson()).toJson(QJsonDocument::Compact));
     if (response.status != kHttpCreated) {
         m_psp.tratarProblema(response);
@@ -31,7 +31,7 @@ bool PixEndPointCobV::criarCobranca(const QString& txid)
 bool PixEndPointCobV::revisarCobranca(const QString& txid)
 {
     m_cobVGerada.clear();
-    const auto response = m_psp.enviar("PATCH", pixPath(QStringLiteral("/cobv"), txid),
+    const auto response = m_psp.enviar("PATCH", chargePath(QStringLiteral("/cobv"), txid),
                                        QJsonDocument(m_cobVRevisada.toJson()).toJson(QJsonDocument::Compact));
     if (response.status != kHttpOk) {
         m_psp.tratarProblema(response);

@@ -7,7 +7,8 @@
 // - revisarCobranca(txid): PATCH /cobv/{txid} with the revision; 200 fills the complete charge and
 //   answers true.
 // Any other status goes to the PSP's problem handling and answers false; transport and
-// authentication failures throw a PixError. The txid is sent as one path segment.
+// authentication failures throw a PixError. A txid that is not 26 to 35 letters or digits throws a
+// PixError naming it before anything is sent.
 
 #include "CobCompleta.h"
 #include "CobVRevisada.h"

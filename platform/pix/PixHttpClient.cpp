@@ -15,10 +15,24 @@ constexpr long kDefaultTimeoutMs = 90000;
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using HeaderList = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
+struct BodySink
+{
+    QByteArray* body = nullptr;
+    qsizetype limit = 0;
+    bool exceeded = false;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
+    auto* sink = static_cast<BodySink*>(target);
+    const size_t bytes = size * count;
+    if (bytes > static_cast<size_t>(sink->limit - sink->body->size())) {
+        // Answering fewer bytes than given makes curl stop the transfer.
+        sink->exceeded = true;
+        return 0;
+    }
+    sink->body->append(data, static_cast<qsizetype>(bytes));
+    return bytes;
 }
 
 CurlHandle newHandle()
@@ -89,10 +103,17 @@ PixHttpClient::Response PixHttpClient::send(const Request& request) const
         curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(request.body.size()));
     }
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    const qsizetype limit = m_maxResponseBytes > 0 ? m_maxResponseBytes : kDefaultMaxResponseBytes;
+    BodySink sink{&response.body, limit};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    // Refuses at once an answer whose declared length is over the limit; the sink catches the rest.
+    curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limit));
 
     const CURLcode result = curl_easy_perform(h);
+    if (sink.exceeded || result == CURLE_FILESIZE_EXCEEDED) {
+        throw PixError(QStringLiteral("Resposta do PSP excede o limite de %1 bytes").arg(limit));
+    }
     if (result != CURLE_OK) {
         const QString reason = errorText[0] ? QString::fromLocal8Bit(errorText)
                                             : QString::fromLatin1(curl_easy_strerror(result));

@@ -1,15 +1,25 @@
 #pragma once
-// The path of a PIX API resource with one identifier: "/cob" and "abc" give "/cob/abc". The
-// identifier is percent-encoded as a single path segment, so no value can reach another resource.
+// The paths of the PIX API resources that carry an identifier: "/cob" and a charge's txid give
+// "/cob/{txid}", "/loc" and a location id give "/loc/{id}". The identifier is checked first
+// (PixIdentifier) and a PixError naming it is thrown when it is not valid, so that "..", "." or any
+// other text never becomes part of a URL.
+
+#include "PixIdentifier.h"
 
 #include <QString>
-#include <QUrl>
 
 namespace zarno::pix {
 
-inline QString pixPath(const QString& resource, const QString& id)
+inline QString chargePath(const QString& resource, const QString& txid)
 {
-    return resource + QLatin1Char('/') + QString::fromLatin1(QUrl::toPercentEncoding(id));
+    PixIdentifier::requireChargeTxId(txid);
+    return resource + QLatin1Char('/') + txid;
+}
+
+inline QString locationPath(const QString& resource, const QString& id)
+{
+    PixIdentifier::requireLocationId(id);
+    return resource + QLatin1Char('/') + id;
 }
 
 } // namespace zarno::pix

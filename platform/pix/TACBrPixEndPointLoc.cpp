@@ -53,9 +53,10 @@ bool TACBrPixEndPointLoc::ConsultarLocation(const QString& idLocation)
     if (idLocation.isEmpty()) {
         return false;
     }
+    const QString path = locationPath(QString::fromLatin1(kPath), idLocation);
     m_psp.registrarLog(QStringLiteral("ConsultarLocation( ") + idLocation + QStringLiteral(" )"),
                        kNivelLogChamada);
-    const auto response = m_psp.enviar("GET", pixPath(QString::fromLatin1(kPath), idLocation));
+    const auto response = m_psp.enviar("GET", path);
     if (response.status != kHttpOk) {
         m_psp.tratarProblema(response);
         return false;

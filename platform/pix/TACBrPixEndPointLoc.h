@@ -9,7 +9,8 @@
 //   URL (a failure there is ignored). The TxId only goes to the log.
 // - ConsultarLocation(idLocation): an empty id answers false at once; otherwise logs
 //   "ConsultarLocation( idLocation )" when the log level is above 1 and sends GET /loc/{id}; 200
-//   fills the complete location.
+//   fills the complete location. An id that is not a positive decimal number throws a PixError
+//   naming it before anything is sent.
 // Both answer whether the PSP gave the success status; any other status goes to the PSP's problem
 // handling. Transport and authentication failures throw a PixError.
 

@@ -8,7 +8,6 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QUrl>
 
 namespace zarno::pix {
@@ -22,6 +21,7 @@ constexpr int kNivelLogProblema = 1;
 // that dies on the way.
 constexpr int kMargemTokenSegundos = 30;
 constexpr int kValidadePadraoTokenSegundos = 300;
+constexpr int kHttpUnauthorized = 401;
 
 QString ambienteNome(PixAmbiente ambiente)
 {
@@ -68,6 +68,7 @@ void TPixCDPSP::setClientSecret(const QString& clientSecret)
         m_token.clear();
     }
     m_clientSecret = clientSecret;
+    m_mascara.addValue(clientSecret);
 }
 
 PspDirectory::Endpoints TPixCDPSP::endpoints() const
@@ -137,6 +138,7 @@ void TPixCDPSP::lerRespostaToken(const PixHttpClient::Response& response)
     int validade = json.value(QStringLiteral("expires_in")).toInt(kValidadePadraoTokenSegundos);
     validade = validade > kMargemTokenSegundos ? validade - kMargemTokenSegundos : validade / 2;
     m_token = token;
+    m_mascara.addValue(token);
     m_tokenValidoAte = QDateTime::currentDateTimeUtc().addSecs(validade);
     registrarLog(QStringLiteral("Autenticado no PSP; token válido por %1 s").arg(validade),
                  kNivelLogRequisicao);
@@ -148,26 +150,52 @@ PixHttpClient::Response TPixCDPSP::enviar(const QByteArray& method, const QStrin
     m_problema.clear();
     const PspDirectory::Endpoints addresses = endpoints();
     garantirToken(addresses);
+    // The payer's document is masked from here on in every line, also where the PSP repeats it.
+    protegerDocumentos(body);
+    const QString url = joinUrl(addresses.baseUrl, path);
+    registrarLog(
+        QStringLiteral("Requisição: %1 %2 %3").arg(QString::fromLatin1(method), url, QString::fromUtf8(body)),
+        kNivelLogRequisicao);
+    try {
+        PixHttpClient::Response response = enviarComToken(addresses, method, url, body);
+        if (response.status == kHttpUnauthorized) {
+            // The PSP may revoke a token before the time it gave; one new token is worth a try.
+            registrarLog(QStringLiteral("Token recusado pelo PSP (HTTP 401); autenticando de novo"),
+                         kNivelLogRequisicao);
+            m_token.clear();
+            garantirToken(addresses);
+            response = enviarComToken(addresses, method, url, body);
+        }
+        return response;
+    } catch (const PixError& error) {
+        throw PixError(semSegredos(error.text()));
+    }
+}
 
+PixHttpClient::Response TPixCDPSP::enviarComToken(const PspDirectory::Endpoints& addresses,
+                                                  const QByteArray& method, const QString& url,
+                                                  const QByteArray& body)
+{
     PixHttpClient::Request request;
     request.method = method;
-    request.url = joinUrl(addresses.baseUrl, path);
+    request.url = url;
     request.headers = {{"Authorization", "Bearer " + m_token.toUtf8()}, {"Accept", "application/json"}};
     if (method != "GET") {
         request.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json")));
         request.body = body;
     }
-    registrarLog(QStringLiteral("Requisição: %1 %2 %3")
-                     .arg(QString::fromLatin1(method), request.url, QString::fromUtf8(body)),
-                 kNivelLogRequisicao);
-    try {
-        PixHttpClient::Response response = httpClient(addresses).send(request);
-        registrarLog(
-            QStringLiteral("Resposta: HTTP %1 %2").arg(response.status).arg(QString::fromUtf8(response.body)),
-            kNivelLogResposta);
-        return response;
-    } catch (const PixError& error) {
-        throw PixError(semSegredos(error.text()));
+    PixHttpClient::Response response = httpClient(addresses).send(request);
+    protegerDocumentos(response.body);
+    registrarLog(
+        QStringLiteral("Resposta: HTTP %1 %2").arg(response.status).arg(QString::fromUtf8(response.body)),
+        kNivelLogResposta);
+    return response;
+}
+
+void TPixCDPSP::protegerDocumentos(const QByteArray& json)
+{
+    for (const QString& documento : SecretMask::secretMemberValues(json)) {
+        m_mascara.addValue(documento);
     }
 }
 
@@ -192,20 +220,9 @@ void TPixCDPSP::registrarLog(const QString& linha, int nivelMinimo) const
     }
 }
 
-QString TPixCDPSP::semSegredos(QString text) const
+QString TPixCDPSP::semSegredos(const QString& text) const
 {
-    static const QRegularExpression bearer(QStringLiteral("Bearer\\s+\\S+"));
-    text.replace(bearer, QStringLiteral("Bearer ***"));
-    for (const QString* secret : {&m_clientSecret, &m_token}) {
-        if (!secret->isEmpty()) {
-            text.replace(*secret, QStringLiteral("***"));
-            const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(*secret));
-            if (encoded != *secret) {
-                text.replace(encoded, QStringLiteral("***"));
-            }
-        }
-    }
-    return text;
+    return m_mascara.apply(text);
 }
 
 } // namespace zarno::pix

@@ -7,18 +7,22 @@
 //   and the log. Each call asks the PSP's addresses for that environment (endpoints()).
 // - enviar() gets a token when it has none or it expired (POST to the token URL, form body with
 //   grant_type=client_credentials, client_id and client_secret, over the client certificate),
-//   then sends the request with "Authorization: Bearer". A failed authentication or transport
-//   throws a PixError; any HTTP status is otherwise handed back to the resource.
+//   then sends the request with "Authorization: Bearer". An answer 401 drops the token and the
+//   request is sent once more with a new one. A failed authentication or transport (an answer
+//   larger than the client's limit included) throws a PixError; any HTTP status is otherwise
+//   handed back to the resource.
 // - tratarProblema() is the problem handling: it reads the answer as an RFC 7807 problem, keeps it
 //   in problema() and logs it; the resource then answers false.
-// - Secrets (the client secret, the token) never reach a log line or an error text: every text the
-//   PSP logs, throws or keeps as problema() passes through semSegredos(). The private key is only
-//   ever a file path handed to TLS.
+// - Secrets (the client secret, every token received, the payer documents sent or received) never
+//   reach a log line or an error text: every text the PSP logs, throws or keeps as problema()
+//   passes through semSegredos() (SecretMask). Request and response bodies are logged at levels 3
+//   and 4. The private key is only ever a file path handed to TLS.
 
 #include "PixAmbiente.h"
 #include "PixHttpClient.h"
 #include "PixProblema.h"
 #include "PspDirectory.h"
+#include "SecretMask.h"
 
 #include <QDateTime>
 #include <QString>
@@ -64,7 +68,7 @@ public:
                                    const QByteArray& body = QByteArray());
     void tratarProblema(const PixHttpClient::Response& response);
     void registrarLog(const QString& linha, int nivelMinimo) const;
-    QString semSegredos(QString text) const;
+    QString semSegredos(const QString& text) const;
 
 protected:
     virtual PspDirectory::Endpoints endpoints() const;
@@ -77,6 +81,9 @@ private:
     PixHttpClient httpClient(const PspDirectory::Endpoints& endpoints) const;
     void garantirToken(const PspDirectory::Endpoints& endpoints);
     void lerRespostaToken(const PixHttpClient::Response& response);
+    PixHttpClient::Response enviarComToken(const PspDirectory::Endpoints& addresses, const QByteArray& method,
+                                           const QString& url, const QByteArray& body);
+    void protegerDocumentos(const QByteArray& json);
 
     QString m_chavePIX;
     QString m_clientID;
@@ -86,6 +93,7 @@ private:
     QString m_token;
     QDateTime m_tokenValidoAte;
     PixProblema m_problema;
+    SecretMask m_mascara;
     TPixCDLoc* m_pixCD = nullptr;
     std::unique_ptr<PixEndPointCob> m_epCob;
     std::unique_ptr<PixEndPointCobV> m_epCobV;

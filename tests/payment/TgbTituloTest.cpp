@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <functional>
+#include <limits>
 
 namespace zarno::payment {
 namespace {
@@ -313,6 +314,114 @@ const EdgeCase kEdgeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(TituloPix, TituloEdgeCaseTest, ::testing::ValuesIn(kEdgeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- Stored identifiers and amounts that must not reach the PSP -------------------------------
+
+TEST_F(TgbTituloTest, StoredIdsThatAreNotValidFailTheirRoutineBeforeAnyRequest)
+{
+    route({{"GET", "/pix/", [](const Request&) { return PspStandIn::json(200, "{}"); }},
+           {"PATCH", "/pix/", [](const Request&) { return PspStandIn::json(200, "{}"); }}});
+    const TEmissaoQrCode& e = m_titulo.EmissaoQrCode();
+    TConfiguracaoPix configuracao;
+    configuracao.ChavePIX = e.fChavePIX;
+    configuracao.RecebedorNome = e.fRecebedorNome;
+    configuracao.RecebedorCidade = e.fRecebedorCidade;
+    configuracao.CodigoBanco = e.fCodigoBanco;
+    configuracao.TimeOut = e.fTimeOut;
+    configuracao.ClientID = e.fClientID;
+    configuracao.ClientSecret = e.fClientSecret;
+    configuracao.ArqCertificado = e.fArqCertificado;
+    configuracao.ArqChavePrivada = e.fArqChavePrivada;
+    const struct
+    {
+        const char* name;
+        const char* txid;
+        const char* idLocation;
+        std::function<void(const TConfiguracaoPix&, const TCobranca&)> routine;
+        const char* named; // what the error must show
+    } cases[] = {
+        {"removal of a cobv at \"..\"", "..", "1",
+         [](const TConfiguracaoPix& c, const TCobranca& d) { PixRemoverCobV(c, d); }, "\"..\""},
+        {"query of a cob at \".\"", ".", "1",
+         [](const TConfiguracaoPix& c, const TCobranca& d) {
+             TDadosPagamento pagamento;
+             zarno::pix::CobCompleta cobCompleta;
+             PixConsultarCob(c, d, pagamento, cobCompleta);
+         },
+         "\".\""},
+        {"immediate charge over a stored id with a slash", "../cobv/0f1e2d3c4b5a69788796a5b4c3", "1",
+         [](const TConfiguracaoPix& c, const TCobranca& d) { PixCriarCob(c, d); },
+         "\"../cobv/0f1e2d3c4b5a69788796a5b4c3\""},
+        {"location query at \"..\"", "", "..",
+         [](const TConfiguracaoPix& c, const TCobranca& d) { PixConsultarLoc(c, d); }, "\"..\""},
+        {"location query of a number with a path", "", "7716/../1",
+         [](const TConfiguracaoPix& c, const TCobranca& d) { PixConsultarLoc(c, d); }, "\"7716/../1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn().clearRequests();
+        TCobranca cobranca;
+        cobranca.ValorOriginal = e.fValorOriginal;
+        cobranca.QR_TXID = QString::fromLatin1(c.txid);
+        cobranca.QR_IDLOCATION = QString::fromLatin1(c.idLocation);
+        try {
+            c.routine(configuracao, cobranca);
+            ADD_FAILURE() << "the routine did not fail";
+        } catch (const PixError& error) {
+            EXPECT_TRUE(error.text().contains(QString::fromLatin1(c.named))) << error.what();
+        }
+        EXPECT_TRUE(standIn().requests().empty())
+            << calls(standIn().requests()).join(QLatin1Char(',')).toStdString();
+    }
+}
+
+TEST_F(TgbTituloTest, AStoredIdThatIsNotValidIsNeverRemovedButANewChargeIsMade)
+{
+    m_titulo.EmissaoQrCode().fIdTX = QStringLiteral("..");
+    route(cobvRoutes());
+    const TQrCodePIX& qr = m_titulo.GerarCobrancaPix();
+    const auto api = standIn().apiRequests();
+    ASSERT_EQ(api.size(), 1u) << calls(api).join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(api[0].method, "PUT");
+    EXPECT_EQ(qr.fIdTX, lastSegment(api[0]));
+    EXPECT_TRUE(kTxIdPattern.match(qr.fIdTX).hasMatch());
+}
+
+TEST_F(TgbTituloTest, AmountsThatCannotBeConvertedAreRefusedBeforeAnyRequest)
+{
+    route(cobvRoutes());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct
+    {
+        const char* name;
+        std::function<void(TEmissaoQrCode&)> spoil;
+    } cases[] = {
+        {"amount not a number", [nan](TEmissaoQrCode& e) { e.fValorOriginal = nan; }},
+        {"amount beyond the range", [](TEmissaoQrCode& e) { e.fValorOriginal = 1e300; }},
+        {"fine infinite", [inf](TEmissaoQrCode& e) { e.fMultaValorPerc = inf; }},
+        {"discount beyond the range",
+         [](TEmissaoQrCode& e) {
+             e.fDescontoModaliade = 2;
+             e.fDescontoValorPerc = -1e19;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        standIn().clearRequests();
+        TgbTitulo titulo;
+        titulo.EmissaoQrCode() = m_titulo.EmissaoQrCode();
+        c.spoil(titulo.EmissaoQrCode());
+        try {
+            titulo.GerarCobrancaPix();
+            ADD_FAILURE() << "the charge was sent";
+        } catch (const PixError& error) {
+            EXPECT_TRUE(error.text().startsWith(QStringLiteral("Valor monetário fora da faixa aceita")))
+                << error.what();
+        }
+        EXPECT_TRUE(standIn().apiRequests().empty());
+    }
+}
 
 // --- Charges ----------------------------------------------------------------------------------
 

@@ -175,3 +175,161 @@ TEST(BrCodeBuilderTest, MissingOrInvalidDataFailsWithItsMessage)
 }
 
 } // namespace
+
+// --- Amounts, identifiers and the bytes of the payload ------------------------------------------
+
+namespace {
+
+// Walks the top-level fields of a payload: every length must match the bytes that follow, the CRC
+// field must come last and hold the CRC of every byte before its value.
+void expectConsistentFields(const QByteArray& payload)
+{
+    qsizetype at = 0;
+    QByteArray lastId;
+    while (at < payload.size()) {
+        ASSERT_LE(at + 4, payload.size()) << "truncated field header at " << at;
+        lastId = payload.mid(at, 2);
+        bool ok = false;
+        const int length = payload.mid(at + 2, 2).toInt(&ok);
+        ASSERT_TRUE(ok) << "length of field " << lastId.constData();
+        ASSERT_LE(at + 4 + length, payload.size()) << "field " << lastId.constData() << " overruns";
+        if (lastId == "63") {
+            EXPECT_EQ(at + 4 + length, payload.size()) << "the CRC is the last field";
+            EXPECT_EQ(zarno::pix::crc16Hex(payload.left(at + 4)).toLatin1(), payload.mid(at + 4, length));
+        }
+        at += 4 + length;
+    }
+    EXPECT_EQ(lastId, "63");
+}
+
+BrCodeBuilder staticBuilder()
+{
+    BrCodeBuilder builder;
+    builder.setPixKey(QStringLiteral("123e4567-e12b-12d1-a456-426655440000"));
+    builder.setMerchantName(QStringLiteral("Fulano de Tal"));
+    builder.setMerchantCity(QStringLiteral("BRASILIA"));
+    return builder;
+}
+
+} // namespace
+
+TEST(BrCodeAmountTest, AmountFieldIsWrittenLeftOutOrRefused)
+{
+    const struct
+    {
+        const char* name;
+        double amount;
+        const char* field;   // the amount field expected in the payload; "" when left out
+        const char* refusal; // the error expected instead
+    } cases[] = {
+        {"exact zero leaves the field out", 0.0, "", nullptr},
+        {"negative zero leaves the field out", -0.0, "", nullptr},
+        {"one cent", 0.01, "54040.01", nullptr},
+        {"half a cent rounds up", 0.005, "54040.01", nullptr},
+        {"four decimals round to two", 37.4551, "540537.46", nullptr},
+        {"thirteen characters", 9999999999.99, "54139999999999.99", nullptr},
+        {"negative", -5.0, nullptr, "Valor do QR Code não pode ser negativo: -5.00"},
+        {"negative cent", -0.01, nullptr, "Valor do QR Code não pode ser negativo: -0.01"},
+        {"rounds to zero cents", 0.004, nullptr, "Valor do QR Code menor que um centavo: 0.0040"},
+        {"fourteen characters", 10000000000.0, nullptr,
+         "Valor do QR Code excede 13 caracteres: 10000000000.00"},
+        {"seventeen characters", 12345678901234.5, nullptr,
+         "Valor do QR Code excede 13 caracteres: 12345678901234.50"},
+    };
+    const QString withoutAmount = staticBuilder().build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrCodeBuilder builder = staticBuilder();
+        builder.setAmount(Currency::fromDouble(c.amount));
+        if (c.refusal) {
+            try {
+                builder.build();
+                ADD_FAILURE() << "accepted";
+            } catch (const PixError& error) {
+                EXPECT_EQ(error.text(), QString::fromUtf8(c.refusal));
+            }
+            continue;
+        }
+        const QString payload = builder.build();
+        expectConsistentFields(payload.toUtf8());
+        if (*c.field == '\0') {
+            EXPECT_EQ(payload, withoutAmount);
+        } else {
+            EXPECT_TRUE(payload.contains(QStringLiteral("53039865") + QString::fromLatin1(c.field).mid(1) +
+                                         QStringLiteral("5802BR")))
+                << payload.toStdString();
+        }
+    }
+}
+
+TEST(BrCodeIdentifierTest, KeyUrlAndTransactionIdAreCheckedNotAltered)
+{
+    const QString url = QStringLiteral("pix.example.com/qr/v2/9d36b84fc70b478fb95c12729b90ca25");
+    const struct
+    {
+        const char* name;
+        QString key;         // static payload when set
+        QString locationUrl; // dynamic payload when set
+        QString txId;
+        const char* label;   // the reference label field expected; nullptr when refused
+        const char* refusal; // the start of the error expected
+    } cases[] = {
+        {"static label", QStringLiteral("chave@example.com"), QString(), QStringLiteral("PEDIDO123"),
+         "62130509PEDIDO123", nullptr},
+        {"static label of 25", QStringLiteral("chave@example.com"), QString(),
+         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), "62290525ABCDEFGHIJKLMNOPQRSTUVWXY", nullptr},
+        {"static without label", QStringLiteral("chave@example.com"), QString(), QString(), "62070503***",
+         nullptr},
+        {"static with the no-label mark", QStringLiteral("chave@example.com"), QString(),
+         QStringLiteral("***"), "62070503***", nullptr},
+        {"static label of 26 is not cut", QStringLiteral("chave@example.com"), QString(),
+         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"), nullptr,
+         "Identificador da transação (txid) inválido para o QR Code estático: "
+         "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\""},
+        {"static label with a hyphen", QStringLiteral("chave@example.com"), QString(),
+         QStringLiteral("PED-1"), nullptr,
+         "Identificador da transação (txid) inválido para o QR Code estático: \"PED-1\""},
+        {"static label with an accent", QStringLiteral("chave@example.com"), QString(),
+         QStringLiteral("PEDID\u00c7"), nullptr,
+         "Identificador da transação (txid) inválido para o QR Code estático"},
+        {"dynamic charge id", QString(), url, QStringLiteral("7978c0c97ea847e78e8849634473c1f1"),
+         "62070503***", nullptr},
+        {"dynamic id of 25", QString(), url, QString(25, QLatin1Char('a')), nullptr,
+         "Identificador da transação (txid) inválido: \"aaaaaaaaaaaaaaaaaaaaaaaaa\""},
+        {"dynamic id of 36", QString(), url, QString(36, QLatin1Char('a')), nullptr,
+         "Identificador da transação (txid) inválido"},
+        {"dynamic id with an accent", QString(), url, QStringLiteral("7978c0c97ea847e78e8849634473c1f\u00e9"),
+         nullptr, "Identificador da transação (txid) inválido"},
+        {"key with an accent is not folded", QStringLiteral("jo\u00e3o@example.com"), QString(), QString(),
+         nullptr,
+         "Chave PIX contém caracteres não permitidos (apenas ASCII imprimível): \"jo\u00e3o@example.com\""},
+        {"key with a control character", QStringLiteral("chave\t@example.com"), QString(), QString(), nullptr,
+         "Chave PIX contém caracteres não permitidos"},
+        {"url with an accent", QString(), QStringLiteral("pix.example.com/cobran\u00e7a/1"), QString(),
+         nullptr, "URL do Location contém caracteres não permitidos"},
+        {"key of 78", QString(78, QLatin1Char('k')), QString(), QString(), nullptr,
+         "Chave PIX excede 77 caracteres"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BrCodeBuilder builder;
+        builder.setMerchantName(QStringLiteral("Frigorífico São João"));
+        builder.setMerchantCity(QStringLiteral("Chapecó"));
+        builder.setPixKey(c.key);
+        builder.setLocationUrl(c.locationUrl);
+        builder.setTransactionId(c.txId);
+        if (c.refusal) {
+            try {
+                builder.build();
+                ADD_FAILURE() << "accepted";
+            } catch (const PixError& error) {
+                EXPECT_TRUE(error.text().startsWith(QString::fromUtf8(c.refusal))) << error.what();
+            }
+            continue;
+        }
+        const QByteArray payload = builder.build().toUtf8();
+        expectConsistentFields(payload);
+        EXPECT_TRUE(payload.contains("5920Frigorifico Sao Joao6007Chapeco")) << payload.constData();
+        EXPECT_TRUE(payload.contains(QByteArray(c.label) + "6304")) << payload.constData();
+    }
+}

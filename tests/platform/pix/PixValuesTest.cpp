@@ -1,9 +1,12 @@
 #include "platform/pix/CobVSolicitada.h"
 #include "platform/pix/Currency.h"
 #include "platform/pix/Devedor.h"
+#include "platform/pix/PixError.h"
+#include "platform/pix/SecretMask.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
+#include <limits>
 
 using zarno::pix::Currency;
 using zarno::pix::Devedor;
@@ -36,6 +39,36 @@ TEST(CurrencyTest, RoundsToFourDecimalsAndWritesTwo)
     }
     EXPECT_EQ(Currency::fromApiText(QStringLiteral("37.00")), Currency::fromDouble(37));
     EXPECT_TRUE(Currency::fromApiText(QStringLiteral("abc")).isZero());
+}
+
+TEST(CurrencyTest, ValuesOutsideTheRangeAreRefusedNotConverted)
+{
+    const struct
+    {
+        const char* name;
+        double value;
+        bool accepted;
+    } cases[] = {
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), false},
+        {"infinity", std::numeric_limits<double>::infinity(), false},
+        {"minus infinity", -std::numeric_limits<double>::infinity(), false},
+        {"beyond the 64-bit count", 1e15, false},
+        {"far beyond", -1e300, false},
+        {"within the range", 9e14, true},
+        {"smallest step", 0.0001, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Currency::isRepresentable(c.value), c.accepted);
+        if (c.accepted) {
+            EXPECT_DOUBLE_EQ(Currency::fromDouble(c.value).toDouble(), c.value);
+        } else {
+            EXPECT_THROW(Currency::fromDouble(c.value), zarno::pix::PixError);
+        }
+    }
+    // An answer from the PSP with such a value reads as unreadable, not as an error.
+    EXPECT_TRUE(Currency::fromApiText(QStringLiteral("nan")).isZero());
+    EXPECT_TRUE(Currency::fromApiText(QStringLiteral("1e300")).isZero());
 }
 
 TEST(DevedorTest, DocumentDigitsDecideBetweenCpfAndCnpj)
@@ -79,6 +112,35 @@ TEST(CobVSolicitadaTest, DiscountIsAListForFixedDateModalitiesAndAValueOtherwise
         QJsonDocument(valor).toJson(QJsonDocument::Compact).toStdString(),
         R"({"desconto":{"modalidade":3,"valorPerc":"1.50"},"multa":{"modalidade":2,"valorPerc":"2.00"},)"
         R"("original":"100.00"})");
+}
+
+TEST(SecretMaskTest, MasksSecretMembersAndValuesWhateverTheirForm)
+{
+    const struct
+    {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"document as a number", R"({"cpf": 12345678909,"nome":"X"})", R"({"cpf": "***","nome":"X"})"},
+        {"member name escaped", R"({"\u0063npj":"00038166000105"})", R"({"\u0063npj":"***"})"},
+        {"member name in capitals", R"({"Access_Token":"abc"})", R"({"Access_Token":"***"})"},
+        {"known value inside a longer string", R"({"eco":"x s3cr\/et y"})", R"({"eco":"x *** y"})"},
+        {"known value percent-encoded outside JSON", "client_secret=s3cr%2Fet&x=1", "client_secret=***&x=1"},
+        {"bearer header", "Authorization: Bearer abc.def", "Authorization: Bearer ***"},
+        {"unterminated string left as text", R"({"eco":"s3cr/et)", R"({"eco":"***)"},
+        {"nothing secret", R"({"txid":"a1","valor":"1.00"})", R"({"txid":"a1","valor":"1.00"})"},
+    };
+    zarno::pix::SecretMask mask;
+    mask.addValue(QStringLiteral("s3cr/et"));
+    mask.addValue(QString());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(mask.apply(QString::fromUtf8(c.text)).toStdString(), c.expected);
+    }
+    EXPECT_EQ(zarno::pix::SecretMask::secretMemberValues(
+                  R"({"devedor":{"cpf":"12345678909"},"pix":[{"pagador":{"CNPJ":"00038166000105"}}]})"),
+              QStringList({QStringLiteral("12345678909"), QStringLiteral("00038166000105")}));
 }
 
 } // namespace

@@ -74,8 +74,31 @@ bool readRequest(SSL* ssl, PspStandIn::Request& request)
     return false;
 }
 
+void streamResponse(SSL* ssl, const PspStandIn::Response& response)
+{
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.status) + " Stand-in\r\n";
+    head += "Content-Type: " + response.contentType + "\r\n";
+    if (response.declareLength) {
+        head += "Content-Length: " + QByteArray::number(response.streamBytes) + "\r\n";
+    }
+    head += "Connection: close\r\n\r\n";
+    if (SSL_write(ssl, head.constData(), static_cast<int>(head.size())) <= 0) {
+        return;
+    }
+    const QByteArray piece(64 * 1024, ' ');
+    for (qint64 sent = 0; sent < response.streamBytes; sent += piece.size()) {
+        if (SSL_write(ssl, piece.constData(), static_cast<int>(piece.size())) <= 0) {
+            return;
+        }
+    }
+}
+
 void writeResponse(SSL* ssl, const PspStandIn::Response& response)
 {
+    if (response.streamBytes > 0) {
+        streamResponse(ssl, response);
+        return;
+    }
     QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Stand-in\r\n";
     out += "Content-Type: " + response.contentType + "\r\n";
     out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -210,6 +233,7 @@ void PspStandIn::handleConnection(int fd)
 {
     timeval timeout{5, 0};
     ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
     std::unique_ptr<SSL, decltype(&SSL_free)> ssl(SSL_new(context(m_context)), &SSL_free);
     SSL_set_fd(ssl.get(), fd);
     if (SSL_accept(ssl.get()) != 1) {

@@ -43,6 +43,10 @@ public:
         int delayMs = 0;
         // Close the connection without any answer, as a PSP that fails mid-call.
         bool dropConnection = false;
+        // Instead of body: this many bytes of filler, written in pieces until the client stops
+        // reading; with declareLength false there is no Content-Length (the body ends at close).
+        qint64 streamBytes = 0;
+        bool declareLength = true;
     };
     using Handler = std::function<Response(const Request&)>;
 
