@@ -1,9 +1,12 @@
 #include "platform/soap/XmlWriter.h"
 
+#include "platform/soap/EmbeddedXml.h"
 #include "platform/soap/EnumInfo.h"
+#include "platform/soap/SoapError.h"
 #include "platform/soap/SoapFlag.h"
 #include "platform/soap/TRemotable.h"
 #include "platform/soap/TRemotableTypeRegistry.h"
+#include "platform/soap/XmlText.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,31 +16,6 @@ namespace zarno::soap {
 namespace {
 
 const char* const kXsiNamespace = "http://www.w3.org/2001/XMLSchema-instance";
-
-void appendEscaped(std::string& out, std::string_view text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break;
-        default:
-            out += c;
-        }
-    }
-}
 
 std::string doubleText(double value)
 {
@@ -115,7 +93,7 @@ private:
         if (ns == current)
             return;
         m_out += " xmlns=\"";
-        appendEscaped(m_out, ns);
+        XmlText::appendEscaped(m_out, ns);
         m_out += '"';
     }
 
@@ -142,9 +120,12 @@ private:
     void writeText(std::string_view name, std::string_view ns, std::string_view current,
                    std::string_view text)
     {
+        const std::string fault = XmlText::fault(text);
+        if (!fault.empty())
+            throw SoapError("text of element <" + std::string(name) + ">: " + fault);
         open(name, ns, current);
         m_out += '>';
-        appendEscaped(m_out, text);
+        XmlText::appendEscaped(m_out, text);
         close(name);
     }
 
@@ -204,10 +185,7 @@ private:
             writeAny(name, ns, current, object.anyTypeAt(slot), member.flags);
             break;
         case ValueKind::XmlDocument:
-            open(name, ns, current);
-            m_out += '>';
-            m_out += object.stringAt(slot);
-            close(name);
+            writeDocument(name, ns, current, object.stringAt(slot));
             break;
         case ValueKind::Object: {
             const TRemotable& child = *object.objectAt(slot);
@@ -219,6 +197,21 @@ private:
             writeArray(member, *object.arrayAt(slot), ns, current);
             break;
         }
+    }
+
+    void writeDocument(std::string_view name, std::string_view ns, std::string_view current,
+                       std::string_view document)
+    {
+        std::string content;
+        try {
+            content = EmbeddedXml::embeddable(document);
+        } catch (const SoapError& error) {
+            throw SoapError("element <" + std::string(name) + ">: " + error.what());
+        }
+        open(name, ns, current);
+        m_out += '>';
+        m_out += content;
+        close(name);
     }
 
     void writeAny(std::string_view name, std::string_view ns, std::string_view current, const AnyValue& value,

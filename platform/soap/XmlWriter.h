@@ -11,9 +11,15 @@
 //   type, in the array type's namespace; an unbounded member repeats its items in place of a wrapper.
 //   Arrays of bytes are written as one base64 text.
 // - Enumerations are written by value name; decimals and date-times in their xs forms; an embedded
-//   XML document is written as it is held.
+//   XML document is written as it is held, less its XML declaration (EmbeddedXml).
+// - Texts are escaped (& < > ", and a carriage return as &#13; so that it survives a reader's
+//   line-end handling).
 //
-// Throws SoapError when a type met while writing was never registered.
+// Every document written is well-formed XML 1.0. Throws SoapError, naming the element, when a type
+// met while writing was never registered, when a text holds invalid UTF-8 or a character XML 1.0
+// forbids (controls other than tab, line feed and carriage return; U+FFFE, U+FFFF), and when an
+// embedded document is not well-formed. Texts are refused rather than altered: a changed value
+// would reach the service as if it were the caller's.
 
 #include <string>
 #include <string_view>
