@@ -1,7 +1,6 @@
 #include "ExpedicaoLibrary.h"
 
 #include "IdleSubsystems.h"
-#include "TF_RExpedicaoPlaceholder.h"
 #include "data/TDataModule_Library.h"
 #include "data/U_ZARNO.h"
 #include "errors/TF_Erro.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModuleApplication.h"
+#include "shipping/TF_RExpedicao.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -21,7 +21,7 @@
 
 namespace zarno {
 
-placeholder::TF_RExpedicao* F_RExpedicao = nullptr;
+shipping::TF_RExpedicao* F_RExpedicao = nullptr;
 
 namespace {
 
@@ -194,7 +194,7 @@ const QString& ExpedicaoLibrary::clockWarning()
 
 void ExpedicaoLibrary::openShippingReport(bool modal)
 {
-    auto window = std::make_unique<placeholder::TF_RExpedicao>();
+    auto window = forms::TF_Print_Form5::create<shipping::TF_RExpedicao>();
     F_RExpedicao = window.get();
     if (!modal) {
         window->show();
@@ -204,9 +204,9 @@ void ExpedicaoLibrary::openShippingReport(bool modal)
     showModal(std::move(window));
 }
 
-void ExpedicaoLibrary::showModal(std::unique_ptr<placeholder::TF_RExpedicao> window)
+void ExpedicaoLibrary::showModal(std::unique_ptr<shipping::TF_RExpedicao> window)
 {
-    placeholder::TF_RExpedicao* shown = window.get();
+    shipping::TF_RExpedicao* shown = window.get();
     // An error here leaves the window alive, kept by the module until release.
     m_keptWindows.push_back(std::move(window));
     const double server = DataHoraServidor();

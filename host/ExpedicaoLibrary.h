@@ -32,7 +32,7 @@ namespace zarno {
 namespace ui {
 class ModuleApplication;
 }
-namespace placeholder {
+namespace shipping {
 class TF_RExpedicao;
 }
 class TDataModule_Library;
@@ -65,17 +65,17 @@ private:
     ExpedicaoLibrary();
     void createSharedObjects();
     void installErrorHandler();
-    void showModal(std::unique_ptr<placeholder::TF_RExpedicao> window);
+    void showModal(std::unique_ptr<shipping::TF_RExpedicao> window);
 
     std::unique_ptr<ui::ModuleApplication> m_application;
     std::unique_ptr<TF_Erro> m_fErro;
     std::unique_ptr<TDataModule_Library> m_dataModule;
     // Windows the application object keeps until release: modeless ones, and a modal one whose
     // opening failed.
-    std::vector<std::unique_ptr<placeholder::TF_RExpedicao>> m_keptWindows;
+    std::vector<std::unique_ptr<shipping::TF_RExpedicao>> m_keptWindows;
 };
 
 // The module-wide reference to the latest Shipping Report window.
-extern placeholder::TF_RExpedicao* F_RExpedicao;
+extern shipping::TF_RExpedicao* F_RExpedicao;
 
 } // namespace zarno

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <cstdio>
 #include <dlfcn.h>
 #include <functional>
@@ -229,16 +230,16 @@ TEST_F(ModuleLibrary, QueryBeforeHandOverConnectsByItselfAndPreparesOnce)
     EXPECT_FALSE(loaded().log->containsText("SET_EMPRESA"));
 
     // Before the hand-over a handler's error goes to the default error box, not to F_Erro.
-    QPushButton* refresh = nullptr;
+    QToolButton* search = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
-            refresh = widget->findChild<QPushButton*>(QStringLiteral("B_Atualiza"));
-    ASSERT_NE(refresh, nullptr);
+            search = widget->findChild<QToolButton*>(QStringLiteral("B_Romaneio"));
+    ASSERT_NE(search, nullptr);
     loaded().database->rawSql(
-        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
+        QStringLiteral("ALTER TABLE \"ZARNO_VEN.ROMANEIO\" RENAME TO \"ZARNO_VEN.ROMANEIO_X\""));
     QString boxName;
     QString boxText;
-    whileAnsweringModals([&] { QTest::mouseClick(refresh, Qt::LeftButton); },
+    whileAnsweringModals([&] { QTest::mouseClick(search, Qt::LeftButton); },
                          [&](QWidget* modal) {
                              boxName = modal->objectName();
                              for (const QLabel* label : modal->findChildren<QLabel*>())
@@ -246,7 +247,7 @@ TEST_F(ModuleLibrary, QueryBeforeHandOverConnectsByItselfAndPreparesOnce)
                              QTest::keyClick(modal, Qt::Key_Escape);
                          });
     loaded().database->rawSql(
-        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
+        QStringLiteral("ALTER TABLE \"ZARNO_VEN.ROMANEIO_X\" RENAME TO \"ZARNO_VEN.ROMANEIO\""));
     EXPECT_NE(boxName, QStringLiteral("F_Erro"));
     EXPECT_NE(boxText.indexOf(QStringLiteral("ORA-00942: table or view does not exist")), -1)
         << boxText.toStdString();
@@ -410,19 +411,19 @@ TEST_F(ModuleLibrary, ModelessWindowsSkipTheClockCheckAndStay)
 
 TEST_F(ModuleLibrary, HandlerErrorAfterHandOverReachesTheMessageWindow)
 {
-    QPushButton* refresh = nullptr;
+    QToolButton* search = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
         if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
-            refresh = widget->findChild<QPushButton*>(QStringLiteral("B_Atualiza"));
-    ASSERT_NE(refresh, nullptr);
+            search = widget->findChild<QToolButton*>(QStringLiteral("B_Romaneio"));
+    ASSERT_NE(search, nullptr);
 
-    // With a current company the window reads its name, from a table that is gone meanwhile.
+    // The load-list search reads a table that is gone meanwhile.
     hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
     loaded().database->rawSql(
-        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA\" RENAME TO \"ZARNO_FIS.EMPRESA_X\""));
+        QStringLiteral("ALTER TABLE \"ZARNO_VEN.ROMANEIO\" RENAME TO \"ZARNO_VEN.ROMANEIO_X\""));
     QString shownText;
     QString windowName;
-    whileAnsweringModals([&] { QTest::mouseClick(refresh, Qt::LeftButton); },
+    whileAnsweringModals([&] { QTest::mouseClick(search, Qt::LeftButton); },
                          [&](QWidget* modal) {
                              windowName = modal->objectName();
                              if (auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
@@ -430,7 +431,7 @@ TEST_F(ModuleLibrary, HandlerErrorAfterHandOverReachesTheMessageWindow)
                              QTest::keyClick(modal, Qt::Key_Return);
                          });
     loaded().database->rawSql(
-        QStringLiteral("ALTER TABLE \"ZARNO_FIS.EMPRESA_X\" RENAME TO \"ZARNO_FIS.EMPRESA\""));
+        QStringLiteral("ALTER TABLE \"ZARNO_VEN.ROMANEIO_X\" RENAME TO \"ZARNO_VEN.ROMANEIO\""));
 
     EXPECT_EQ(windowName, QStringLiteral("F_Erro"));
     EXPECT_EQ(shownText,
