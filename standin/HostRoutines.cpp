@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <sqlite3.h>
 
 namespace zarno::standin {
@@ -153,9 +154,31 @@ void zeraInconsistencia(HostSession& s, sqlite3_context* ctx, Args)
     sqlite3_result_null(ctx);
 }
 
+// The company's mask, read once per statement: kept as SQLite's auxiliary data of the company
+// argument (a bind variable or literal in the report) and read again when the company differs
+// or SQLite has dropped it.
+struct KeptMask
+{
+    std::optional<double> empresa;
+    std::optional<QString> mask;
+};
+
 void reformataCodRastreabilidade(HostSession& s, sqlite3_context* ctx, Args argv)
 {
-    resultText(ctx, s.reformataCodRastreabilidade(numberArg(argv[0]), textArg(argv[1])));
+    const std::optional<double> empresa = numberArg(argv[0]);
+    const std::optional<QString> codigo = textArg(argv[1]);
+    if (!codigo)
+        return sqlite3_result_null(ctx);
+    const auto* kept = static_cast<const KeptMask*>(sqlite3_get_auxdata(ctx, 0));
+    std::unique_ptr<KeptMask> fresh;
+    if (!kept || kept->empresa != empresa) {
+        fresh = std::make_unique<KeptMask>(KeptMask{empresa, s.mascaraRastreabilidade(empresa)});
+        kept = fresh.get();
+    }
+    resultText(ctx, HostSession::aplicaMascaraRastreabilidade(kept->mask, *codigo));
+    // SQLite may delete the mask at once: hand it over after its last use.
+    if (fresh)
+        sqlite3_set_auxdata(ctx, 0, fresh.release(), [](void* p) { delete static_cast<KeptMask*>(p); });
 }
 
 void user(HostSession& s, sqlite3_context* ctx, Args)

@@ -244,16 +244,22 @@ std::optional<QString> HostSession::reformataCodRastreabilidade(std::optional<do
 {
     if (!codigo || codigo->isEmpty())
         return std::nullopt;
+    return aplicaMascaraRastreabilidade(mascaraRastreabilidade(empresa), *codigo);
+}
+
+std::optional<QString> HostSession::mascaraRastreabilidade(std::optional<double> empresa)
+{
     static const char* const sql =
         "SELECT MASCARA_RASTREABILIDADE FROM \"ZARNO_PCP.PARAMETROS\" WHERE CODIGO_EMPRESA = ?1";
-    std::optional<QString> mask;
-    {
-        StatementUse use(m_db, prepared(sql));
-        use.bind(1, empresa);
-        if (use.step())
-            mask = use.text(0);
-    }
-    const QString code = *codigo;
+    StatementUse use(m_db, prepared(sql));
+    use.bind(1, empresa);
+    if (use.step())
+        return use.text(0);
+    return std::nullopt;
+}
+
+QString HostSession::aplicaMascaraRastreabilidade(const std::optional<QString>& mask, const QString& code)
+{
     if (!mask || mask->isEmpty() || code.trimmed() == QLatin1String("-"))
         return code;
     QString out;

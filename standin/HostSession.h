@@ -68,6 +68,10 @@ public:
     // the mask does not cover follows unchanged). No mask: the code as it is.
     std::optional<QString> reformataCodRastreabilidade(std::optional<double> empresa,
                                                        const std::optional<QString>& codigo);
+    // The two steps of it: the company's mask (read from ZARNO_PCP.PARAMETROS), and the code laid
+    // over a mask.
+    std::optional<QString> mascaraRastreabilidade(std::optional<double> empresa);
+    static QString aplicaMascaraRastreabilidade(const std::optional<QString>& mask, const QString& code);
 
     // SET ROLE role IDENTIFIED BY password: checks that the role exists, is granted to the user
     // and that the password matches its stored hash; then it is the session's one enabled role.

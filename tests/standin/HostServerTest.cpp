@@ -281,6 +281,39 @@ TEST_F(StandinFixture, ReformataCodRastreabilidadeUsesTheCompanysMask)
             << c.company << " / " << quoted(c.code);
 }
 
+// The mask is kept for the rows of one statement: a statement whose company changes from row to
+// row must use each row's company, and a mask changed between two runs of the same prepared
+// statement must be read again.
+TEST_F(StandinFixture, ReformataCodRastreabilidadeKeepsNoMaskBeyondItsCompanyAndStatement)
+{
+    auto connection = connect("MARIA");
+    EXPECT_EQ(
+        connection->scalar(
+            "SELECT GROUP_CONCAT(\"ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE\"(c, "
+            "'12340512260001'), ',') FROM (SELECT 1 AS c UNION ALL SELECT 2 UNION ALL SELECT 1 UNION ALL "
+            "SELECT 3)"),
+        "1234.051226.0001,12340512260001,1234.051226.0001,12340512260001");
+
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(connection->db(),
+                                 "SELECT \"ZARNO_PCP.PKG_PARAMETROS.REFORMATA_COD_RASTREABILIDADE\"(?1, "
+                                 "'12340512260001')",
+                                 -1, &stmt, nullptr),
+              SQLITE_OK);
+    sqlite3_bind_int(stmt, 1, 1);
+    auto runOnce = [stmt] {
+        EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        const std::string text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_reset(stmt);
+        return text;
+    };
+    EXPECT_EQ(runOnce(), "1234.051226.0001");
+    connection->exec("UPDATE \"ZARNO_PCP.PARAMETROS\" SET MASCARA_RASTREABILIDADE = '##-############' "
+                     "WHERE CODIGO_EMPRESA = 1");
+    EXPECT_EQ(runOnce(), "12-340512260001");
+    sqlite3_finalize(stmt);
+}
+
 TEST_F(StandinFixture, SysdateIsTheServersLocalClockWithItsOffset)
 {
     auto connection = connect("ZARNO");

@@ -1,5 +1,8 @@
 #include "OracleFormat.h"
 
+#include "DateFormatModel.h"
+#include "NumberFormatModel.h"
+
 #include <QString>
 #include <algorithm>
 #include <cctype>
@@ -52,8 +55,6 @@ int daysInMonth(int year, int month)
 
 const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
-const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
-
 bool startsWithNoCase(const std::string& s, std::size_t pos, const char* word)
 {
     for (std::size_t i = 0; word[i]; ++i) {
@@ -80,26 +81,6 @@ const char* dateElementAt(const std::string& format, std::size_t pos)
 bool isSeparator(char c)
 {
     return std::string("/-,.;: ").find(c) != std::string::npos;
-}
-
-// Applies the letter case of the format element to a name: "MON" → "MAR", "Mon" → "Mar".
-std::string caseLike(const std::string& element, std::string name)
-{
-    const bool firstUpper = std::isupper(static_cast<unsigned char>(element[0]));
-    const bool secondUpper = element.size() > 1 && std::isupper(static_cast<unsigned char>(element[1]));
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const bool up = i == 0 ? firstUpper : secondUpper;
-        name[i] = static_cast<char>(up ? std::toupper(static_cast<unsigned char>(name[i]))
-                                       : std::tolower(static_cast<unsigned char>(name[i])));
-    }
-    return name;
-}
-
-std::string twoDigits(int v, bool fill)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, fill ? "%02d" : "%d", v);
-    return buf;
 }
 
 // A decimal number as digits with the position of the point, for rounding without the noise of
@@ -193,7 +174,64 @@ std::vector<std::string> chars(const std::string& s)
     return out;
 }
 
-std::optional<std::string> nonEmpty(std::string s)
+bool isContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+bool isAscii(std::string_view s)
+{
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) & 0x80)
+            return false;
+    return true;
+}
+
+// A character is a byte that does not continue a UTF-8 sequence with the continuation bytes after
+// it; stray continuation bytes before the first character belong to no character.
+std::size_t charCount(std::string_view s)
+{
+    std::size_t n = 0;
+    for (const char c : s)
+        n += !isContinuation(c);
+    return n;
+}
+
+std::size_t firstCharStart(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && isContinuation(s[i]))
+        ++i;
+    return i;
+}
+
+std::size_t nextCharStart(std::string_view s, std::size_t at)
+{
+    ++at;
+    while (at < s.size() && isContinuation(s[at]))
+        ++at;
+    return at;
+}
+
+// The start of the character that ends at `end`, never before `first`.
+std::size_t previousCharStart(std::string_view s, std::size_t end, std::size_t first)
+{
+    std::size_t at = end - 1;
+    while (at > first && isContinuation(s[at]))
+        --at;
+    return at;
+}
+
+// The byte where character `k` starts; the size of the text for k = number of characters.
+std::size_t byteOfChar(std::string_view s, std::size_t k)
+{
+    std::size_t at = firstCharStart(s);
+    for (; k > 0 && at < s.size(); --k)
+        at = nextCharStart(s, at);
+    return at;
+}
+
+std::optional<std::string_view> nonEmptyView(std::string_view s)
 {
     if (s.empty())
         return std::nullopt;
@@ -230,7 +268,7 @@ std::string OracleFormat::numberText(double value)
     return s;
 }
 
-double OracleFormat::parseNumber(const std::string& text)
+double OracleFormat::parseNumber(std::string_view text)
 {
     std::size_t b = 0, e = text.size();
     while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
@@ -262,7 +300,14 @@ double OracleFormat::parseNumber(const std::string& text)
     }
     if (i != e)
         fail("ORA-01722: invalid number");
-    return std::strtod(text.substr(b, e - b).c_str(), nullptr);
+    char buf[64];
+    const std::string_view number = text.substr(b, e - b);
+    if (number.size() < sizeof buf) {
+        number.copy(buf, number.size());
+        buf[number.size()] = '\0';
+        return std::strtod(buf, nullptr);
+    }
+    return std::strtod(std::string(number).c_str(), nullptr);
 }
 
 DateParts OracleFormat::dateParts(double dayCount)
@@ -296,83 +341,8 @@ double OracleFormat::wholeSeconds(double value)
 
 std::string OracleFormat::formatDate(double value, const std::string& format)
 {
-    const DateParts p = dateParts(value);
-    const long long serial = static_cast<long long>(std::floor(dayCount(DateParts{p.year, p.month, p.day})));
-    const int weekday = static_cast<int>(((serial + kEpoch) % 7 + 7 + 4) % 7); // 1970-01-01 was a Thursday
-    bool fill = true;
     std::string out;
-    for (std::size_t i = 0; i < format.size();) {
-        const char c = format[i];
-        if (c == '"') {
-            const auto close = format.find('"', i + 1);
-            if (close == std::string::npos)
-                fail("ORA-01821: date format not recognized");
-            out += format.substr(i + 1, close - i - 1);
-            i = close + 1;
-            continue;
-        }
-        if (isSeparator(c)) {
-            out += c;
-            ++i;
-            continue;
-        }
-        const char* e = dateElementAt(format, i);
-        if (!e)
-            fail("ORA-01821: date format not recognized");
-        const std::string element = e;
-        const std::string written = format.substr(i, element.size());
-        i += element.size();
-        char buf[32];
-        if (element == "FM") {
-            fill = !fill;
-        } else if (element == "YYYY" || element == "RRRR") {
-            std::snprintf(buf, sizeof buf, fill ? "%04d" : "%d", p.year);
-            out += buf;
-        } else if (element == "YYY") {
-            std::snprintf(buf, sizeof buf, "%03d", p.year % 1000);
-            out += buf;
-        } else if (element == "YY" || element == "RR") {
-            out += twoDigits(p.year % 100, true);
-        } else if (element == "Y") {
-            out += std::to_string(p.year % 10);
-        } else if (element == "MM") {
-            out += twoDigits(p.month, fill);
-        } else if (element == "DD") {
-            out += twoDigits(p.day, fill);
-        } else if (element == "DDD") {
-            const int doy = static_cast<int>(serial - std::floor(dayCount(DateParts{p.year, 1, 1}))) + 1;
-            std::snprintf(buf, sizeof buf, fill ? "%03d" : "%d", doy);
-            out += buf;
-        } else if (element == "D") {
-            out += std::to_string(weekday + 1);
-        } else if (element == "HH24") {
-            out += twoDigits(p.hour, fill);
-        } else if (element == "HH" || element == "HH12") {
-            out += twoDigits(p.hour % 12 == 0 ? 12 : p.hour % 12, fill);
-        } else if (element == "MI") {
-            out += twoDigits(p.minute, fill);
-        } else if (element == "SS") {
-            out += twoDigits(p.second, fill);
-        } else if (element == "AM" || element == "PM") {
-            out += caseLike(written, p.hour < 12 ? "AM" : "PM");
-        } else if (element == "A.M." || element == "P.M.") {
-            out += caseLike(written, p.hour < 12 ? "A.M." : "P.M.");
-        } else if (element == "MON") {
-            out += caseLike(written, std::string(kMonths[p.month - 1]).substr(0, 3));
-        } else if (element == "MONTH") {
-            std::string name = kMonths[p.month - 1];
-            if (fill)
-                name.resize(9, ' ');
-            out += caseLike(written, name);
-        } else if (element == "DY") {
-            out += caseLike(written, std::string(kDays[weekday]).substr(0, 3));
-        } else if (element == "DAY") {
-            std::string name = kDays[weekday];
-            if (fill)
-                name.resize(9, ' ');
-            out += caseLike(written, name);
-        }
-    }
+    DateFormatModel(format).write(value, out);
     return out;
 }
 
@@ -491,98 +461,13 @@ double OracleFormat::parseDate(const std::string& text, const std::string& forma
 
 bool OracleFormat::isNumberFormat(const std::string& format)
 {
-    std::size_t i = startsWithNoCase(format, 0, "FM") ? 2 : 0;
-    if (i >= format.size())
-        return false;
-    for (; i < format.size(); ++i) {
-        if (std::string("90.,DGSdgs").find(format[i]) == std::string::npos)
-            return false;
-    }
-    return true;
+    return NumberFormatModel::isNumberFormat(format);
 }
 
-std::string OracleFormat::formatNumber(double value, const std::string& formatText)
+std::string OracleFormat::formatNumber(double value, const std::string& format)
 {
-    std::string format = formatText;
-    bool fm = false;
-    if (startsWithNoCase(format, 0, "FM")) {
-        fm = true;
-        format.erase(0, 2);
-    }
-    for (char& c : format)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (format.empty() || !isNumberFormat(format))
-        fail("ORA-01481: invalid number format model");
-    bool leadingSign = false;
-    if (format[0] == 'S') {
-        leadingSign = true;
-        format.erase(0, 1);
-    }
-    const auto point = format.find_first_of(".D");
-    const std::string intFormat = format.substr(0, point);
-    const std::string decFormat = point == std::string::npos ? "" : format.substr(point + 1);
-    int decimals = 0;
-    for (char c : decFormat)
-        decimals += (c == '9' || c == '0');
-    std::size_t intSlots = 0;
-    for (char c : intFormat)
-        intSlots += (c == '9' || c == '0');
-
-    const bool negative = value < 0;
-    const double rounded = roundDecimal(std::fabs(value), decimals, true);
-    char buf[400];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, rounded);
-    std::string digits = buf;
-    std::string fraction;
-    if (const auto dot = digits.find('.'); dot != std::string::npos) {
-        fraction = digits.substr(dot + 1);
-        digits.resize(dot);
-    }
-    if (digits == "0")
-        digits.clear();
-    const std::string overflow(formatText.size() - (fm ? 2 : 0) + 1, '#');
-    if (digits.size() > intSlots)
-        return overflow;
-
-    // Integer field, filled from the right; slots from the first '0' on are zero-filled.
-    const auto firstZero = intFormat.find('0');
-    std::string field(intFormat.size(), ' ');
-    std::size_t used = 0;
-    for (std::size_t k = intFormat.size(); k-- > 0;) {
-        const char f = intFormat[k];
-        if (f == '9' || f == '0') {
-            if (used < digits.size())
-                field[k] = digits[digits.size() - 1 - used];
-            else if (firstZero != std::string::npos && k >= firstZero)
-                field[k] = '0';
-            ++used;
-        }
-    }
-    for (std::size_t k = 0; k < intFormat.size(); ++k) {
-        if (intFormat[k] == ',' || intFormat[k] == 'G') {
-            bool digitBefore = false;
-            for (std::size_t j = 0; j < k; ++j)
-                digitBefore = digitBefore || std::isdigit(static_cast<unsigned char>(field[j]));
-            field[k] = digitBefore ? ',' : ' ';
-        }
-    }
-    if (field.find_first_not_of(' ') == std::string::npos && decimals == 0 && !field.empty())
-        field.back() = '0';
-    if (point != std::string::npos)
-        field += "." + fraction;
-    const bool showMinus = negative && rounded != 0;
-    std::string out = " " + field;
-    const auto first = field.find_first_not_of(' ');
-    const std::size_t signAt = first == std::string::npos ? field.size() : first;
-    if (leadingSign)
-        out[signAt] = showMinus ? '-' : '+';
-    else if (showMinus)
-        out[signAt] = '-';
-    if (fm) {
-        const auto b = out.find_first_not_of(' ');
-        const auto e = out.find_last_not_of(' ');
-        out = b == std::string::npos ? "" : out.substr(b, e - b + 1);
-    }
+    std::string out;
+    NumberFormatModel(format).write(value, out);
     return out;
 }
 
@@ -595,16 +480,16 @@ double OracleFormat::trunc(double value, int places)
     return roundDecimal(value, places, false);
 }
 
-std::size_t OracleFormat::length(const std::string& text)
+std::size_t OracleFormat::length(std::string_view text)
 {
-    return charStarts(text).size() - 1;
+    return isAscii(text) ? text.size() : charCount(text);
 }
 
-std::optional<std::string> OracleFormat::substr(const std::string& text, long long start,
-                                                std::optional<long long> count)
+std::optional<std::string_view> OracleFormat::substr(std::string_view text, long long start,
+                                                     std::optional<long long> count)
 {
-    const auto starts = charStarts(text);
-    const long long n = static_cast<long long>(starts.size()) - 1;
+    const bool ascii = isAscii(text);
+    const long long n = static_cast<long long>(ascii ? text.size() : charCount(text));
     long long from;
     if (start > 0)
         from = start - 1;
@@ -620,87 +505,143 @@ std::optional<std::string> OracleFormat::substr(const std::string& text, long lo
             return std::nullopt;
         to = std::min(n, from + *count);
     }
-    return nonEmpty(
-        text.substr(starts[static_cast<std::size_t>(from)],
-                    starts[static_cast<std::size_t>(to)] - starts[static_cast<std::size_t>(from)]));
+    const std::size_t b =
+        ascii ? static_cast<std::size_t>(from) : byteOfChar(text, static_cast<std::size_t>(from));
+    const std::size_t e =
+        ascii ? static_cast<std::size_t>(to) : byteOfChar(text, static_cast<std::size_t>(to));
+    return nonEmptyView(text.substr(b, e - b));
 }
 
-std::optional<std::string> OracleFormat::trim(const std::string& text, const std::string& set, bool left,
-                                              bool right)
+std::optional<std::string_view> OracleFormat::trim(std::string_view text, std::string_view set, bool left,
+                                                   bool right)
 {
-    const auto cs = chars(text);
-    const auto setChars = chars(set);
-    auto inSet = [&](const std::string& c) {
-        for (const auto& s : setChars)
-            if (s == c)
+    const std::size_t first = firstCharStart(text);
+    const std::size_t setFirst = firstCharStart(set);
+    // Is the character that starts at `at` and ends before `end` one of the set's characters?
+    auto inSet = [&](std::size_t at, std::size_t end) {
+        const std::string_view ch = text.substr(at, end - at);
+        for (std::size_t i = setFirst; i < set.size();) {
+            const std::size_t next = nextCharStart(set, i);
+            if (set.substr(i, next - i) == ch)
                 return true;
+            i = next;
+        }
         return false;
     };
-    std::size_t b = 0, e = cs.size();
+    std::size_t b = first, e = text.size();
     if (left)
-        while (b < e && inSet(cs[b]))
-            ++b;
+        while (b < e) {
+            const std::size_t next = nextCharStart(text, b);
+            if (!inSet(b, next))
+                break;
+            b = next;
+        }
     if (right)
-        while (e > b && inSet(cs[e - 1]))
-            --e;
-    std::string out;
-    for (std::size_t i = b; i < e; ++i)
-        out += cs[i];
-    return nonEmpty(out);
+        while (e > b) {
+            const std::size_t previous = previousCharStart(text, e, b);
+            if (!inSet(previous, e))
+                break;
+            e = previous;
+        }
+    return nonEmptyView(text.substr(b, e - b));
+}
+
+bool OracleFormat::padInto(std::string_view text, long long width, std::string_view fill, bool left,
+                           std::string& out)
+{
+    const std::size_t fillFirst = firstCharStart(fill);
+    if (width < 1 || fillFirst >= fill.size())
+        return false;
+    // Oracle's longest character value; also keeps a runaway width from exhausting memory.
+    const auto w = static_cast<std::size_t>(std::min<long long>(width, 32767));
+    const bool ascii = isAscii(text);
+    const std::size_t n = ascii ? text.size() : charCount(text);
+    if (n >= w) {
+        const std::size_t b = firstCharStart(text);
+        const std::size_t e = ascii ? w : byteOfChar(text, w);
+        out.append(text.substr(b, e - b));
+        return e > b;
+    }
+    if (!left)
+        out.append(text);
+    std::size_t missing = w - n;
+    if (fill.size() == 1) {
+        out.append(missing, fill[0]);
+    } else {
+        for (std::size_t i = fillFirst; missing > 0; --missing) {
+            const std::size_t next = nextCharStart(fill, i);
+            out.append(fill.substr(i, next - i));
+            i = next < fill.size() ? next : fillFirst;
+        }
+    }
+    if (left)
+        out.append(text);
+    return true;
 }
 
 std::optional<std::string> OracleFormat::pad(const std::string& text, long long width,
                                              const std::string& fill, bool left)
 {
-    if (width < 1 || fill.empty())
+    std::string out;
+    if (!padInto(text, width, fill, left, out) || out.empty())
         return std::nullopt;
-    // Oracle's longest character value; also keeps a runaway width from exhausting memory.
-    width = std::min<long long>(width, 32767);
-    const auto cs = chars(text);
-    const auto w = static_cast<std::size_t>(width);
-    if (cs.size() >= w) {
-        std::string out;
-        for (std::size_t i = 0; i < w; ++i)
-            out += cs[i];
-        return nonEmpty(out);
-    }
-    const auto fillChars = chars(fill);
-    std::string padding;
-    for (std::size_t i = 0; i < w - cs.size(); ++i)
-        padding += fillChars[i % fillChars.size()];
-    return nonEmpty(left ? padding + text : text + padding);
+    return out;
 }
 
-long long OracleFormat::instr(const std::string& text, const std::string& sought, long long start,
+long long OracleFormat::instr(std::string_view text, std::string_view sought, long long start,
                               long long occurrence)
 {
     if (start == 0 || occurrence < 1)
         return 0;
-    const auto starts = charStarts(text);
-    const long long n = static_cast<long long>(starts.size()) - 1;
-    auto matchesAt = [&](long long ch) {
-        return text.compare(starts[static_cast<std::size_t>(ch)], sought.size(), sought) == 0;
-    };
+    const bool ascii = isAscii(text);
+    const long long n = static_cast<long long>(ascii ? text.size() : charCount(text));
+    auto matchesAt = [&](std::size_t at) { return text.substr(at, sought.size()) == sought; };
     long long found = 0;
     if (start > 0) {
-        for (long long ch = start - 1; ch < n; ++ch)
-            if (matchesAt(ch) && ++found == occurrence)
+        if (start - 1 >= n)
+            return 0;
+        std::size_t at = ascii ? static_cast<std::size_t>(start - 1)
+                               : byteOfChar(text, static_cast<std::size_t>(start - 1));
+        for (long long ch = start - 1; ch < n; ++ch) {
+            if (matchesAt(at) && ++found == occurrence)
                 return ch + 1;
+            at = ascii ? at + 1 : nextCharStart(text, at);
+        }
     } else {
-        for (long long ch = n + start; ch >= 0; --ch)
-            if (matchesAt(ch) && ++found == occurrence)
+        if (n + start < 0)
+            return 0;
+        std::size_t at = ascii ? static_cast<std::size_t>(n + start)
+                               : byteOfChar(text, static_cast<std::size_t>(n + start));
+        const std::size_t first = firstCharStart(text);
+        for (long long ch = n + start; ch >= 0; --ch) {
+            if (matchesAt(at) && ++found == occurrence)
                 return ch + 1;
+            if (ch > 0)
+                at = ascii ? at - 1 : previousCharStart(text, at, first);
+        }
     }
     return 0;
 }
 
-std::string OracleFormat::upper(const std::string& text)
+std::string OracleFormat::upper(std::string_view text)
 {
-    return QString::fromStdString(text).toUpper().toStdString();
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return out;
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toUpper().toStdString();
 }
-std::string OracleFormat::lower(const std::string& text)
+std::string OracleFormat::lower(std::string_view text)
 {
-    return QString::fromStdString(text).toLower().toStdString();
+    if (isAscii(text)) {
+        std::string out(text);
+        for (char& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
 }
 
 bool OracleFormat::like(const std::string& text, const std::string& pattern, const std::string& escape)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace zarno::db::oracle {
 
@@ -34,7 +35,7 @@ public:
     // Text of a number as Oracle writes it without a format: "1", ".5", "-.5", "2.25".
     static std::string numberText(double value);
     // Oracle's implicit text → number: blanks around, sign, digits, one point, exponent.
-    static double parseNumber(const std::string& text);
+    static double parseNumber(std::string_view text);
 
     static DateParts dateParts(double dayCount);
     static double dayCount(const DateParts& parts);
@@ -55,17 +56,21 @@ public:
     static double trunc(double value, int places);
 
     // Character functions, counting characters (not bytes) of UTF-8 text.
-    static std::size_t length(const std::string& text);
-    static std::optional<std::string> substr(const std::string& text, long long start,
-                                             std::optional<long long> count);
-    static std::optional<std::string> trim(const std::string& text, const std::string& set, bool left,
-                                           bool right);
+    // substr and trim return a part of `text`; padInto appends to `out` and returns false for a
+    // NULL result.
+    static std::size_t length(std::string_view text);
+    static std::optional<std::string_view> substr(std::string_view text, long long start,
+                                                  std::optional<long long> count);
+    static std::optional<std::string_view> trim(std::string_view text, std::string_view set, bool left,
+                                                bool right);
+    static bool padInto(std::string_view text, long long width, std::string_view fill, bool left,
+                        std::string& out);
     static std::optional<std::string> pad(const std::string& text, long long width, const std::string& fill,
                                           bool left);
-    static long long instr(const std::string& text, const std::string& sought, long long start,
+    static long long instr(std::string_view text, std::string_view sought, long long start,
                            long long occurrence);
-    static std::string upper(const std::string& text);
-    static std::string lower(const std::string& text);
+    static std::string upper(std::string_view text);
+    static std::string lower(std::string_view text);
     // Oracle LIKE: case-sensitive, '%' and '_' over characters, optional escape character.
     static bool like(const std::string& text, const std::string& pattern, const std::string& escape);
 };

@@ -1,5 +1,7 @@
 #include "OracleFunctions.h"
 
+#include "DateFormatModel.h"
+#include "NumberFormatModel.h"
 #include "OracleFormat.h"
 
 #include <cmath>
@@ -8,14 +10,17 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <string_view>
 
 namespace zarno::db::oracle {
 
 namespace {
 
+// The session's date format, read once when it is set.
 struct NlsSettings
 {
-    std::string dateFormat = "DD/MM/YYYY";
+    NlsSettings() : dateFormat("DD/MM/YYYY") {}
+    DateFormatModel dateFormat;
 };
 
 NlsSettings& nls(sqlite3_context* ctx)
@@ -28,31 +33,70 @@ bool isNull(sqlite3_value* v)
     return sqlite3_value_type(v) == SQLITE_NULL;
 }
 
-std::string rawText(sqlite3_value* v)
+std::string_view rawText(sqlite3_value* v)
 {
     const auto* p = sqlite3_value_text(v);
-    return p ? std::string(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v)))
-             : std::string();
+    return p ? std::string_view(reinterpret_cast<const char*>(p),
+                                static_cast<std::size_t>(sqlite3_value_bytes(v)))
+             : std::string_view();
 }
 
-// Oracle's implicit conversion to text; NULL and '' give nothing.
-std::optional<std::string> asText(sqlite3_value* v)
+// Writes a whole number below 10^15 as printf("%.0f") does, without printf.
+std::size_t writeWholeNumber(long long value, char* out)
 {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return std::nullopt;
-    case SQLITE_INTEGER:
-        return OracleFormat::numberText(static_cast<double>(sqlite3_value_int64(v)));
-    case SQLITE_FLOAT:
-        return OracleFormat::numberText(sqlite3_value_double(v));
-    default: {
-        std::string s = rawText(v);
-        if (s.empty())
-            return std::nullopt;
-        return s;
-    }
-    }
+    char digits[24];
+    int n = 0;
+    const bool negative = value < 0;
+    unsigned long long magnitude = negative ? 0ULL - static_cast<unsigned long long>(value) : value;
+    do {
+        digits[n++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude > 0);
+    std::size_t size = 0;
+    if (negative)
+        out[size++] = '-';
+    while (n > 0)
+        out[size++] = digits[--n];
+    return size;
 }
+
+// An argument as Oracle converts it to text, without copying a text value: NULL and '' give
+// nothing, numbers are written as Oracle writes them (whole numbers into a buffer of its own).
+class TextArgument
+{
+public:
+    explicit TextArgument(sqlite3_value* v)
+    {
+        switch (sqlite3_value_type(v)) {
+        case SQLITE_NULL:
+            return;
+        case SQLITE_INTEGER: {
+            const auto i = sqlite3_value_int64(v);
+            const double d = static_cast<double>(i);
+            if (std::fabs(d) < 1e15)
+                m_view = std::string_view(m_digits, writeWholeNumber(i, m_digits));
+            else
+                m_view = m_owned = OracleFormat::numberText(d);
+            break;
+        }
+        case SQLITE_FLOAT:
+            m_view = m_owned = OracleFormat::numberText(sqlite3_value_double(v));
+            break;
+        default:
+            m_view = rawText(v);
+        }
+    }
+    TextArgument(const TextArgument&) = delete;
+    TextArgument& operator=(const TextArgument&) = delete;
+
+    bool isNull() const { return m_view.empty(); }
+    std::string_view view() const { return m_view; }
+
+private:
+    std::string_view m_view;
+    char m_digits[24];
+    std::string m_owned;
+};
 
 // Oracle's implicit conversion to a number; NULL and '' give nothing.
 std::optional<double> asNumber(sqlite3_value* v)
@@ -65,7 +109,7 @@ std::optional<double> asNumber(sqlite3_value* v)
     case SQLITE_FLOAT:
         return sqlite3_value_double(v);
     default: {
-        const std::string s = rawText(v);
+        const std::string_view s = rawText(v);
         if (s.empty())
             return std::nullopt;
         return OracleFormat::parseNumber(s);
@@ -78,12 +122,22 @@ long long asInteger(double v)
     return static_cast<long long>(std::trunc(v));
 }
 
-void resultText(sqlite3_context* ctx, const std::optional<std::string>& s)
+void resultText(sqlite3_context* ctx, std::string_view s)
 {
-    if (!s || s->empty())
+    if (s.empty())
         sqlite3_result_null(ctx);
     else
-        sqlite3_result_text(ctx, s->data(), static_cast<int>(s->size()), SQLITE_TRANSIENT);
+        sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s)
+{
+    resultText(ctx, std::string_view(s));
+}
+
+void resultText(sqlite3_context* ctx, const std::optional<std::string_view>& s)
+{
+    resultText(ctx, s ? *s : std::string_view());
 }
 
 void resultNumber(sqlite3_context* ctx, double v)
@@ -93,6 +147,46 @@ void resultNumber(sqlite3_context* ctx, double v)
     else
         sqlite3_result_double(ctx, v);
 }
+
+// A buffer for building a result, reused from call to call (SQLite copies the result out).
+std::string& scratch()
+{
+    thread_local std::string buffer;
+    buffer.clear();
+    return buffer;
+}
+
+// A format model read once per statement: SQLite keeps it as the auxiliary data of a constant
+// argument and may drop it at any time, so a missing or different one is read again. The model
+// is handed to SQLite only after its last use here, as SQLite may delete it at once.
+template <class Model> class KeptModel
+{
+public:
+    KeptModel(sqlite3_context* ctx, int argument, std::string_view text) : m_ctx(ctx), m_argument(argument)
+    {
+        m_model = static_cast<const Model*>(sqlite3_get_auxdata(ctx, argument));
+        if (!m_model || m_model->text() != text) {
+            m_fresh = std::make_unique<Model>(text);
+            m_model = m_fresh.get();
+        }
+    }
+    KeptModel(const KeptModel&) = delete;
+    KeptModel& operator=(const KeptModel&) = delete;
+    ~KeptModel()
+    {
+        if (m_fresh)
+            sqlite3_set_auxdata(m_ctx, m_argument, m_fresh.release(),
+                                [](void* p) { delete static_cast<Model*>(p); });
+    }
+
+    const Model& operator*() const { return *m_model; }
+
+private:
+    sqlite3_context* m_ctx;
+    int m_argument;
+    const Model* m_model = nullptr;
+    std::unique_ptr<Model> m_fresh;
+};
 
 DateParts today()
 {
@@ -124,17 +218,20 @@ template <Body body> void guarded(sqlite3_context* ctx, int argc, sqlite3_value*
 
 void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    std::string out;
+    std::string& out = scratch();
     for (int i = 0; i < argc; ++i) {
-        if (auto s = asText(argv[i]))
-            out += *s;
+        const TextArgument s(argv[i]);
+        out.append(s.view());
     }
     resultText(ctx, out);
 }
 
 void text(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    resultText(ctx, asText(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && sqlite3_value_bytes(argv[0]) > 0)
+        return sqlite3_result_value(ctx, argv[0]);
+    const TextArgument s(argv[0]);
+    resultText(ctx, s.view());
 }
 
 void number(sqlite3_context* ctx, int, sqlite3_value** argv)
@@ -145,17 +242,24 @@ void number(sqlite3_context* ctx, int, sqlite3_value** argv)
         sqlite3_result_null(ctx);
 }
 
+void writeDate(sqlite3_context* ctx, double value, const DateFormatModel& format)
+{
+    std::string& out = scratch();
+    format.write(value, out);
+    resultText(ctx, out);
+}
+
 void dateText(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto d = asNumber(argv[0]);
     if (!d)
         return sqlite3_result_null(ctx);
-    resultText(ctx, OracleFormat::formatDate(*d, nls(ctx).dateFormat));
+    writeDate(ctx, *d, nls(ctx).dateFormat);
 }
 
 void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
+    const TextArgument s(argv[0]);
     const auto start = asNumber(argv[1]);
     std::optional<double> count;
     if (argc > 2) {
@@ -163,57 +267,70 @@ void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (!count)
             return sqlite3_result_null(ctx);
     }
-    if (!s || !start)
+    if (s.isNull() || !start)
         return sqlite3_result_null(ctx);
     std::optional<long long> n;
     if (count)
         n = asInteger(*count);
-    resultText(ctx, OracleFormat::substr(*s, asInteger(*start), n));
+    resultText(ctx, OracleFormat::substr(s.view(), asInteger(*start), n));
 }
 
 void length(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    if (!s)
+    const TextArgument s(argv[0]);
+    if (s.isNull())
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(OracleFormat::length(*s)));
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(OracleFormat::length(s.view())));
 }
 
 template <bool left, bool right> void trim(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    std::optional<std::string> set = std::string(" ");
-    if (argc > 1)
-        set = asText(argv[1]);
-    if (!s || !set)
+    const TextArgument s(argv[0]);
+    std::optional<TextArgument> given;
+    std::string_view set = " ";
+    if (argc > 1) {
+        given.emplace(argv[1]);
+        set = given->view();
+    }
+    if (s.isNull() || set.empty())
         return sqlite3_result_null(ctx);
-    if (argc > 1 && left && right && OracleFormat::length(*set) != 1)
+    if (argc > 1 && left && right && OracleFormat::length(set) != 1)
         throw OracleFormatError("ORA-30001: trim set should have only one character");
-    resultText(ctx, OracleFormat::trim(*s, *set, left, right));
+    resultText(ctx, OracleFormat::trim(s.view(), set, left, right));
 }
 
 template <bool left> void pad(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
+    const TextArgument s(argv[0]);
     const auto width = asNumber(argv[1]);
-    std::optional<std::string> fill = std::string(" ");
-    if (argc > 2)
-        fill = asText(argv[2]);
-    if (!s || !width || !fill)
+    std::optional<TextArgument> given;
+    std::string_view fill = " ";
+    if (argc > 2) {
+        given.emplace(argv[2]);
+        fill = given->view();
+    }
+    if (s.isNull() || !width || fill.empty())
         return sqlite3_result_null(ctx);
-    resultText(ctx, OracleFormat::pad(*s, asInteger(*width), *fill, left));
+    std::string& out = scratch();
+    if (!OracleFormat::padInto(s.view(), asInteger(*width), fill, left, out))
+        return sqlite3_result_null(ctx);
+    resultText(ctx, out);
 }
 
 void upper(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    resultText(ctx, s ? std::optional<std::string>(OracleFormat::upper(*s)) : std::nullopt);
+    const TextArgument s(argv[0]);
+    if (s.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, OracleFormat::upper(s.view()));
 }
 
 void lower(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    resultText(ctx, s ? std::optional<std::string>(OracleFormat::lower(*s)) : std::nullopt);
+    const TextArgument s(argv[0]);
+    if (s.isNull())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, OracleFormat::lower(s.view()));
 }
 
 template <bool rounding> void roundNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -225,6 +342,9 @@ template <bool rounding> void roundNumber(sqlite3_context* ctx, int argc, sqlite
     if (!v || !places)
         return sqlite3_result_null(ctx);
     const int p = static_cast<int>(asInteger(*places));
+    // A whole number keeps its value when no decimal place is cut.
+    if (p >= 0 && *v == std::trunc(*v) && std::fabs(*v) < 1e15)
+        return sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(*v));
     resultNumber(ctx, rounding ? OracleFormat::round(*v, p) : OracleFormat::trunc(*v, p));
 }
 
@@ -234,8 +354,9 @@ template <bool rounding> void roundDate(sqlite3_context* ctx, int argc, sqlite3_
     if (!v)
         return sqlite3_result_null(ctx);
     if (argc > 1) {
-        const auto unit = asText(argv[1]);
-        if (!unit || (*unit != "DD" && *unit != "dd" && *unit != "DDD" && *unit != "J"))
+        const TextArgument unit(argv[1]);
+        const std::string_view u = unit.view();
+        if (unit.isNull() || (u != "DD" && u != "dd" && u != "DDD" && u != "J"))
             throw OracleFormatError("ORA-01898: too many precision specifiers");
     }
     const double d = OracleFormat::wholeSeconds(*v);
@@ -247,12 +368,19 @@ void charNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto v = asNumber(argv[0]);
     if (!v)
         return sqlite3_result_null(ctx);
-    if (argc < 2)
+    if (argc < 2) {
+        const TextArgument s(argv[0]);
+        if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
+            return resultText(ctx, s.view());
         return resultText(ctx, OracleFormat::numberText(*v));
-    const auto format = asText(argv[1]);
-    if (!format)
+    }
+    const TextArgument format(argv[1]);
+    if (format.isNull())
         return sqlite3_result_null(ctx);
-    resultText(ctx, OracleFormat::formatNumber(*v, *format));
+    const KeptModel<NumberFormatModel> model(ctx, 1, format.view());
+    std::string& out = scratch();
+    (*model).write(*v, out);
+    resultText(ctx, out);
 }
 
 void charDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -260,12 +388,13 @@ void charDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const auto v = asNumber(argv[0]);
     if (!v)
         return sqlite3_result_null(ctx);
-    std::optional<std::string> format = nls(ctx).dateFormat;
-    if (argc > 1)
-        format = asText(argv[1]);
-    if (!format)
+    if (argc < 2)
+        return writeDate(ctx, *v, nls(ctx).dateFormat);
+    const TextArgument format(argv[1]);
+    if (format.isNull())
         return sqlite3_result_null(ctx);
-    resultText(ctx, OracleFormat::formatDate(*v, *format));
+    const KeptModel<DateFormatModel> model(ctx, 1, format.view());
+    writeDate(ctx, *v, *model);
 }
 
 // TO_DATE of a date value (a number here) goes through the session's date text, as in Oracle.
@@ -273,69 +402,80 @@ void toDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_null(ctx);
-    std::optional<std::string> format = nls(ctx).dateFormat;
-    if (argc > 1)
-        format = asText(argv[1]);
-    if (!format)
-        return sqlite3_result_null(ctx);
+    std::string format = nls(ctx).dateFormat.text();
+    if (argc > 1) {
+        const TextArgument given(argv[1]);
+        if (given.isNull())
+            return sqlite3_result_null(ctx);
+        format = given.view();
+    }
     std::string source;
     const int type = sqlite3_value_type(argv[0]);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        source = OracleFormat::formatDate(sqlite3_value_double(argv[0]), nls(ctx).dateFormat);
+        nls(ctx).dateFormat.write(sqlite3_value_double(argv[0]), source);
     else
         source = rawText(argv[0]);
     if (source.empty())
         return sqlite3_result_null(ctx);
-    sqlite3_result_double(ctx, OracleFormat::parseDate(source, *format, today()));
+    sqlite3_result_double(ctx, OracleFormat::parseDate(source, format, today()));
 }
 
 void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    const auto pattern = asText(argv[1]);
-    std::optional<std::string> escape = std::string();
-    if (argc > 2)
-        escape = asText(argv[2]);
-    if (!s || !pattern || !escape)
+    const TextArgument s(argv[0]);
+    const TextArgument pattern(argv[1]);
+    std::optional<TextArgument> given;
+    if (argc > 2) {
+        given.emplace(argv[2]);
+        if (given->isNull())
+            return sqlite3_result_null(ctx);
+    }
+    if (s.isNull() || pattern.isNull())
         return sqlite3_result_null(ctx);
-    sqlite3_result_int(ctx, OracleFormat::like(*s, *pattern, *escape) ? 1 : 0);
+    const std::string escape = given ? std::string(given->view()) : std::string();
+    sqlite3_result_int(
+        ctx, OracleFormat::like(std::string(s.view()), std::string(pattern.view()), escape) ? 1 : 0);
 }
 
 void instr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    const auto sought = asText(argv[1]);
+    const TextArgument s(argv[0]);
+    const TextArgument sought(argv[1]);
     std::optional<double> start = 1.0, occurrence = 1.0;
     if (argc > 2)
         start = asNumber(argv[2]);
     if (argc > 3)
         occurrence = asNumber(argv[3]);
-    if (!s || !sought || !start || !occurrence)
+    if (s.isNull() || sought.isNull() || !start || !occurrence)
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, OracleFormat::instr(*s, *sought, asInteger(*start), asInteger(*occurrence)));
+    sqlite3_result_int64(
+        ctx, OracleFormat::instr(s.view(), sought.view(), asInteger(*start), asInteger(*occurrence)));
 }
 
 void replace(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
-    const auto s = asText(argv[0]);
-    if (!s)
+    const TextArgument s(argv[0]);
+    if (s.isNull())
         return sqlite3_result_null(ctx);
-    const auto from = asText(argv[1]);
-    const auto to = argc > 2 ? asText(argv[2]) : std::nullopt;
-    if (!from)
-        return resultText(ctx, s);
-    std::string out;
+    const TextArgument from(argv[1]);
+    std::optional<TextArgument> to;
+    if (argc > 2)
+        to.emplace(argv[2]);
+    if (from.isNull())
+        return resultText(ctx, s.view());
+    const std::string_view text = s.view(), sought = from.view();
+    std::string& out = scratch();
     std::size_t pos = 0;
     while (true) {
-        const auto hit = s->find(*from, pos);
-        if (hit == std::string::npos)
+        const auto hit = text.find(sought, pos);
+        if (hit == std::string_view::npos)
             break;
-        out += s->substr(pos, hit - pos);
+        out.append(text.substr(pos, hit - pos));
         if (to)
-            out += *to;
-        pos = hit + from->size();
+            out.append(to->view());
+        pos = hit + sought.size();
     }
-    out += s->substr(pos);
+    out.append(text.substr(pos));
     resultText(ctx, out);
 }
 
@@ -358,12 +498,11 @@ void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv)
 
 void setNls(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
-    const auto name = asText(argv[0]);
-    const auto value = asText(argv[1]);
-    if (!name || !value || OracleFormat::upper(*name) != "NLS_DATE_FORMAT")
+    const TextArgument name(argv[0]);
+    const TextArgument value(argv[1]);
+    if (name.isNull() || value.isNull() || OracleFormat::upper(name.view()) != "NLS_DATE_FORMAT")
         throw OracleFormatError("ORA-00922: missing or invalid option");
-    OracleFormat::formatDate(0, *value); // rejects an invalid model before it is kept
-    nls(ctx).dateFormat = *value;
+    nls(ctx).dateFormat = DateFormatModel(value.view()); // an invalid model is refused before it is kept
     sqlite3_result_null(ctx);
 }
 

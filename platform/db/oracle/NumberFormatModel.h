@@ -1,0 +1,38 @@
+#pragma once
+// A TO_CHAR number format model read once (9, 0, '.', 'D', ',', 'G', a leading 'S' and an FM
+// prefix), ready to write any number of values. Reading it throws OracleFormatError
+// ("ORA-01481: invalid number format model"). A value that does not fit gives '#' repeated
+// (format length + 1) times; a positive value gets a blank where the minus sign would go.
+
+#include <string>
+#include <string_view>
+
+namespace zarno::db::oracle {
+
+class NumberFormatModel
+{
+public:
+    explicit NumberFormatModel(std::string_view format);
+
+    static bool isNumberFormat(std::string_view format);
+
+    // Appends the value written with the model to `out`.
+    void write(double value, std::string& out) const;
+
+    const std::string& text() const { return m_text; }
+
+private:
+    double digitsOf(double magnitude, std::string& digits, std::string& fraction) const;
+
+    std::string m_text;
+    std::string m_intFormat; // upper case, before the decimal point
+    bool m_fm = false;
+    bool m_leadingSign = false;
+    bool m_hasPoint = false;
+    int m_decimals = 0;
+    std::size_t m_intSlots = 0;
+    std::size_t m_firstZero = std::string::npos;
+    std::size_t m_overflowLength = 0;
+};
+
+} // namespace zarno::db::oracle
