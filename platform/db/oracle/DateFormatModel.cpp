@@ -16,9 +16,9 @@ const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "M
 const char* const kDays[] = {"SUNDAY", "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY"};
 
 // The elements of a date format model, longest first so that "MONTH" wins over "MON".
-const char* const kElements[] = {"HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "MON",
-                                 "DAY",  "DDD",  "YYY",  "DD",   "DY",    "YY",   "RR",   "HH",
-                                 "MI",   "SS",   "MM",   "AM",   "PM",    "FM",   "D",    "Y"};
+const char* const kElements[] = {"HH24", "HH12", "YYYY", "RRRR", "MONTH", "A.M.", "P.M.", "MON", "DAY",
+                                 "DDD",  "YYY",  "DD",   "DY",   "YY",    "RR",   "HH",   "MI",  "SS",
+                                 "MM",   "AM",   "PM",   "FM",   "IW",    "D",    "Y",    "Q"};
 
 bool startsWithNoCase(std::string_view s, std::size_t pos, const char* word)
 {
@@ -65,6 +65,17 @@ void appendNumber(std::string& out, int value, int width, bool fill)
         out += digits[--n];
 }
 
+// ISO 8601 week of the year (01-53): weeks start on Monday and week 1 holds the year's first
+// Thursday. `weekday` is 0 for Sunday.
+int isoWeek(long long serial, int weekday)
+{
+    const int isoWeekday = weekday == 0 ? 7 : weekday;
+    const long long thursday = serial - (isoWeekday - 1) + 3;
+    const DateParts t = OracleFormat::dateParts(static_cast<double>(thursday));
+    const long long januaryFirst = static_cast<long long>(OracleFormat::dayCount(DateParts{t.year, 1, 1}));
+    return static_cast<int>((thursday - januaryFirst) / 7 + 1);
+}
+
 } // namespace
 
 DateFormatModel::DateFormatModel(std::string_view format) : m_text(format)
@@ -96,7 +107,9 @@ DateFormatModel::DateFormatModel(std::string_view format) : m_text(format)
                   {"MON", Element::MonthAbbreviation},
                   {"MONTH", Element::MonthName},
                   {"DY", Element::DayAbbreviation},
-                  {"DAY", Element::DayName}};
+                  {"DAY", Element::DayName},
+                  {"IW", Element::IsoWeek},
+                  {"Q", Element::Quarter}};
     for (std::size_t i = 0; i < format.size();) {
         const char c = format[i];
         if (c == '"') {
@@ -182,6 +195,12 @@ void DateFormatModel::write(double value, std::string& out) const
             appendNumber(out, doy, 3, fill);
             break;
         }
+        case Element::IsoWeek:
+            appendNumber(out, isoWeek(serial, weekday), 2, fill);
+            break;
+        case Element::Quarter:
+            appendNumber(out, (p.month - 1) / 3 + 1, 1, false);
+            break;
         case Element::WeekDay:
             appendNumber(out, weekday + 1, 1, false);
             break;

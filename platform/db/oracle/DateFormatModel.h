@@ -3,6 +3,7 @@
 // format in order, ready to write any number of dates. Reading it throws OracleFormatError
 // ("ORA-01821: date format not recognized") for an unknown element or an unclosed quote.
 // Elements: DD MM YYYY YYY YY Y RR RRRR HH24 HH HH12 MI SS AM PM A.M. P.M. MON MONTH DY DAY D DDD,
+// IW (ISO week) Q (quarter),
 // separators / - , . ; : and blank, "quoted text"; FM switches padding off and on again. Names
 // take the letter case of the element as written ("Mon" → "Mar").
 
@@ -44,7 +45,9 @@ private:
         MonthAbbreviation,
         MonthName,
         DayAbbreviation,
-        DayName
+        DayName,
+        IsoWeek,
+        Quarter
     };
     struct Token
     {

@@ -92,9 +92,21 @@ double NumberFormatModel::digitsOf(double magnitude, std::string& digits, std::s
 
 void NumberFormatModel::write(double value, std::string& out) const
 {
-    const bool negative = value < 0;
     std::string digits, fraction;
     const double rounded = digitsOf(std::fabs(value), digits, fraction);
+    layout(value < 0, digits, fraction, rounded != 0, out);
+}
+
+void NumberFormatModel::writeWhole(long long value, std::string& out) const
+{
+    unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value) : value;
+    std::string digits = magnitude == 0 ? std::string() : std::to_string(magnitude);
+    layout(value < 0, digits, std::string(static_cast<std::size_t>(m_decimals), '0'), value != 0, out);
+}
+
+void NumberFormatModel::layout(bool negative, const std::string& digits, const std::string& fraction,
+                               bool nonZero, std::string& out) const
+{
     if (digits.size() > m_intSlots) {
         out.append(m_overflowLength, '#');
         return;
@@ -126,7 +138,7 @@ void NumberFormatModel::write(double value, std::string& out) const
         field += fraction;
     }
     // A zero after rounding has no sign.
-    const bool showMinus = negative && rounded != 0;
+    const bool showMinus = negative && nonZero;
     const auto first = field.find_first_not_of(' ');
     const std::size_t signAt = first == std::string::npos ? field.size() : first;
     std::string text = " " + field;

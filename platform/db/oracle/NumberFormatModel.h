@@ -18,10 +18,14 @@ public:
 
     // Appends the value written with the model to `out`.
     void write(double value, std::string& out) const;
+    // The same for a whole number of any size, every digit kept (18-digit codes do not fit a double).
+    void writeWhole(long long value, std::string& out) const;
 
     const std::string& text() const { return m_text; }
 
 private:
+    void layout(bool negative, const std::string& digits, const std::string& fraction, bool nonZero,
+                std::string& out) const;
     double digitsOf(double magnitude, std::string& digits, std::string& fraction) const;
 
     std::string m_text;

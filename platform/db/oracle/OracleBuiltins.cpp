@@ -79,6 +79,23 @@ public:
             expectArgs(1, 1);
             return {"ora_number(" + m_args[0].text + ")", SqlType::Number};
         }
+        if (n == "ADD_MONTHS") {
+            expectArgs(2, 2);
+            m_args[0] = convertTo(m_args[0], SqlType::Date);
+            m_args[1] = convertTo(m_args[1], SqlType::Number);
+            return {call("ora_add_months"), SqlType::Date};
+        }
+        if (n == "LAST_DAY") {
+            expectArgs(1, 1);
+            m_args[0] = convertTo(m_args[0], SqlType::Date);
+            return {call("ora_last_day"), SqlType::Date};
+        }
+        if (n == "MONTHS_BETWEEN") {
+            expectArgs(2, 2);
+            m_args[0] = convertTo(m_args[0], SqlType::Date);
+            m_args[1] = convertTo(m_args[1], SqlType::Date);
+            return {call("ora_months_between"), SqlType::Number};
+        }
         if (n == "MOD") {
             expectArgs(2, 2);
             return {call("ora_mod"), SqlType::Number};
@@ -170,7 +187,10 @@ private:
     TypedSql roundOrTrunc(bool round)
     {
         expectArgs(1, 2);
-        if (m_args[0].type == SqlType::Date)
+        // A text unit ('MM', 'YYYY') only goes with a date: a number's places are a number.
+        const bool unitGiven = m_call.args.size() > 1 && m_call.args[1]->kind == Expr::Kind::Literal &&
+                               m_call.args[1]->literalKind == Expr::LiteralKind::String;
+        if (m_args[0].type == SqlType::Date || unitGiven)
             return {call(round ? "ora_round_date" : "ora_trunc_date"), SqlType::Date};
         if (m_args[0].type == SqlType::Text)
             m_args[0] = convertTo(m_args[0], SqlType::Number);
@@ -252,26 +272,49 @@ private:
 bool OracleBuiltins::isKnown(const std::string& name)
 {
     static const std::set<std::string> names = {
-        "COUNT",   "SUM",   "AVG",   "MIN",       "MAX",      "ROW_NUMBER", "RANK",   "DENSE_RANK", "LAG",
-        "LEAD",    "NVL",   "NVL2",  "COALESCE",  "GREATEST", "LEAST",      "DECODE", "SUBSTR",     "LENGTH",
-        "TRIM",    "LTRIM", "RTRIM", "TRIM BOTH", "LPAD",     "RPAD",       "UPPER",  "LOWER",      "INSTR",
-        "REPLACE", "ROUND", "TRUNC", "TO_CHAR",   "TO_DATE",  "TO_NUMBER",  "MOD",    "ABS",        "SIGN",
-        "FLOOR",   "CEIL",  "POWER", "SQRT",      "EXP",      "LN"};
+        "COUNT",      "SUM",      "AVG",           "MIN",     "MAX",       "ROW_NUMBER", "RANK",
+        "DENSE_RANK", "LAG",      "LEAD",          "NVL",     "NVL2",      "COALESCE",   "GREATEST",
+        "LEAST",      "DECODE",   "SUBSTR",        "LENGTH",  "TRIM",      "LTRIM",      "RTRIM",
+        "TRIM BOTH",  "LPAD",     "RPAD",          "UPPER",   "LOWER",     "INSTR",      "REPLACE",
+        "ROUND",      "TRUNC",    "TO_CHAR",       "TO_DATE", "TO_NUMBER", "MOD",        "ABS",
+        "SIGN",       "FLOOR",    "CEIL",          "POWER",   "SQRT",      "EXP",        "LN",
+        "ADD_MONTHS", "LAST_DAY", "MONTHS_BETWEEN"};
     return names.count(name) > 0;
 }
 
 bool OracleBuiltins::isUnsupported(const std::string& name)
 {
-    static const std::set<std::string> names = {
-        "ADD_MONTHS",   "ASCII",          "BITAND",        "CHR",
-        "CONCAT",       "CONVERT",        "CURRENT_DATE",  "DUMP",
-        "INITCAP",      "LAST_DAY",       "LISTAGG",       "MONTHS_BETWEEN",
-        "NEXT_DAY",     "NLSSORT",        "NULLIF",        "NUMTODSINTERVAL",
-        "REGEXP_INSTR", "REGEXP_REPLACE", "REGEXP_SUBSTR", "SOUNDEX",
-        "STDDEV",       "SYS_CONTEXT",    "SYS_GUID",      "TO_CLOB",
-        "TO_TIMESTAMP", "TRANSLATE",      "USERENV",       "VARIANCE",
-        "WM_CONCAT",    "XMLAGG",         "FIRST_VALUE",   "LAST_VALUE",
-        "NTILE",        "RATIO_TO_REPORT"};
+    static const std::set<std::string> names = {"ASCII",
+                                                "BITAND",
+                                                "CHR",
+                                                "CONCAT",
+                                                "CONVERT",
+                                                "CURRENT_DATE",
+                                                "DUMP",
+                                                "INITCAP",
+                                                "LISTAGG",
+                                                "NEXT_DAY",
+                                                "NLSSORT",
+                                                "NULLIF",
+                                                "NUMTODSINTERVAL",
+                                                "REGEXP_INSTR",
+                                                "REGEXP_REPLACE",
+                                                "REGEXP_SUBSTR",
+                                                "SOUNDEX",
+                                                "STDDEV",
+                                                "SYS_CONTEXT",
+                                                "SYS_GUID",
+                                                "TO_CLOB",
+                                                "TO_TIMESTAMP",
+                                                "TRANSLATE",
+                                                "USERENV",
+                                                "VARIANCE",
+                                                "WM_CONCAT",
+                                                "XMLAGG",
+                                                "FIRST_VALUE",
+                                                "LAST_VALUE",
+                                                "NTILE",
+                                                "RATIO_TO_REPORT"};
     return names.count(name) > 0;
 }
 

@@ -339,6 +339,82 @@ double OracleFormat::wholeSeconds(double value)
     return days + std::round((value - days) * 86400.0) / 86400.0;
 }
 
+int OracleFormat::daysInMonth(int year, int month)
+{
+    return oracle::daysInMonth(year, month);
+}
+
+double OracleFormat::addMonths(double value, long long months)
+{
+    DateParts p = dateParts(value);
+    const bool lastDay = p.day == daysInMonth(p.year, p.month);
+    long long index = static_cast<long long>(p.year) * 12 + (p.month - 1) + months;
+    const long long year = index >= 0 ? index / 12 : (index - 11) / 12;
+    if (year < 1 || year > 9999)
+        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    p.year = static_cast<int>(year);
+    p.month = static_cast<int>(index - year * 12) + 1;
+    const int last = daysInMonth(p.year, p.month);
+    if (lastDay || p.day > last)
+        p.day = last;
+    return dayCount(p);
+}
+
+double OracleFormat::lastDay(double value)
+{
+    DateParts p = dateParts(value);
+    p.day = daysInMonth(p.year, p.month);
+    return dayCount(p);
+}
+
+double OracleFormat::monthsBetween(double first, double second)
+{
+    const DateParts a = dateParts(first);
+    const DateParts b = dateParts(second);
+    const double months = (a.year - b.year) * 12.0 + (a.month - b.month);
+    const bool bothLast = a.day == daysInMonth(a.year, a.month) && b.day == daysInMonth(b.year, b.month);
+    if (a.day == b.day || bothLast)
+        return months;
+    auto dayAndTime = [](const DateParts& p) {
+        return p.day + (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+    };
+    return months + (dayAndTime(a) - dayAndTime(b)) / 31.0;
+}
+
+double OracleFormat::truncDate(double value, const std::string& unit, bool rounding)
+{
+    std::string u;
+    for (char c : unit)
+        u += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const double whole = wholeSeconds(value);
+    if (u == "DD" || u == "DDD" || u == "J")
+        return rounding ? std::floor(whole + 0.5) : std::floor(whole);
+    DateParts p = dateParts(whole);
+    const DateParts original = p;
+    p.hour = p.minute = p.second = 0;
+    p.day = 1;
+    if (u == "MM" || u == "MON" || u == "MONTH" || u == "RM") {
+        // ROUND goes up from the 16th day.
+        if (rounding && original.day >= 16)
+            return addMonths(dayCount(p), 1);
+        return dayCount(p);
+    }
+    if (u == "Q") {
+        const int firstMonth = (p.month - 1) / 3 * 3 + 1;
+        p.month = firstMonth;
+        // ROUND goes up from the 16th day of the quarter's second month.
+        const bool up =
+            original.month > firstMonth + 1 || (original.month == firstMonth + 1 && original.day >= 16);
+        return rounding && up ? addMonths(dayCount(p), 3) : dayCount(p);
+    }
+    if (u == "YYYY" || u == "YYY" || u == "YY" || u == "Y" || u == "YEAR" || u == "SYYYY" || u == "SYEAR") {
+        p.month = 1;
+        // ROUND goes up from the first of July.
+        return rounding && original.month >= 7 ? addMonths(dayCount(p), 12) : dayCount(p);
+    }
+    fail("ORA-01898: too many precision specifiers");
+}
+
 std::string OracleFormat::formatDate(double value, const std::string& format)
 {
     std::string out;
@@ -454,8 +530,10 @@ double OracleFormat::parseDate(const std::string& text, const std::string& forma
         fail("ORA-01843: not a valid month");
     if (p.year < 1 || p.year > 9999)
         fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    if (p.day < 1 || p.day > daysInMonth(p.year, p.month))
+    if (p.day < 1 || p.day > 31)
         fail("ORA-01847: day of month must be between 1 and last day of month");
+    if (p.day > daysInMonth(p.year, p.month))
+        fail("ORA-01839: date not valid for month specified");
     return dayCount(p);
 }
 

@@ -40,6 +40,18 @@ public:
     static DateParts dateParts(double dayCount);
     static double dayCount(const DateParts& parts);
     static double wholeSeconds(double dayCount);
+    static int daysInMonth(int year, int month);
+
+    // ADD_MONTHS: the last day of a month stays the last day; a day the target month lacks
+    // becomes its last day. The time of day is kept.
+    static double addMonths(double dayCount, long long months);
+    static double lastDay(double dayCount);
+    // MONTHS_BETWEEN: whole months when the days of month are equal or both last days, else the
+    // fraction of a 31-day month, times of day included.
+    static double monthsBetween(double first, double second);
+    // TRUNC / ROUND of a date to the unit of a format element: DD DDD J (day), MM MON MONTH RM,
+    // Q, YYYY YYY YY Y YEAR SYYYY SYEAR (any letter case).
+    static double truncDate(double dayCount, const std::string& unit, bool rounding);
 
     // TO_CHAR(date, format): DD MM YYYY YY RR RRRR HH24 HH HH12 MI SS AM PM MON MONTH DY DAY D DDD
     // and literal punctuation or "quoted text"; FM suppresses padding.

@@ -4,6 +4,7 @@
 #include "NumberFormatModel.h"
 #include "OracleFormat.h"
 
+#include <cctype>
 #include <cmath>
 #include <ctime>
 #include <memory>
@@ -41,7 +42,7 @@ std::string_view rawText(sqlite3_value* v)
              : std::string_view();
 }
 
-// Writes a whole number below 10^15 as printf("%.0f") does, without printf.
+// Writes a whole number with all its digits, without printf.
 std::size_t writeWholeNumber(long long value, char* out)
 {
     char digits[24];
@@ -70,15 +71,10 @@ public:
         switch (sqlite3_value_type(v)) {
         case SQLITE_NULL:
             return;
-        case SQLITE_INTEGER: {
-            const auto i = sqlite3_value_int64(v);
-            const double d = static_cast<double>(i);
-            if (std::fabs(d) < 1e15)
-                m_view = std::string_view(m_digits, writeWholeNumber(i, m_digits));
-            else
-                m_view = m_owned = OracleFormat::numberText(d);
+        case SQLITE_INTEGER:
+            // Every digit, also of numbers beyond a double's 15 (18-digit box numbers).
+            m_view = std::string_view(m_digits, writeWholeNumber(sqlite3_value_int64(v), m_digits));
             break;
-        }
         case SQLITE_FLOAT:
             m_view = m_owned = OracleFormat::numberText(sqlite3_value_double(v));
             break;
@@ -234,8 +230,37 @@ void text(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, s.view());
 }
 
+// A whole number written as text, with at most 18 digits: it keeps every digit as an integer.
+std::optional<long long> wholeNumberText(std::string_view text)
+{
+    std::size_t b = 0, e = text.size();
+    while (b < e && std::isspace(static_cast<unsigned char>(text[b])))
+        ++b;
+    while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1])))
+        --e;
+    const bool negative = b < e && text[b] == '-';
+    if (b < e && (text[b] == '-' || text[b] == '+'))
+        ++b;
+    if (b == e || e - b > 18)
+        return std::nullopt;
+    long long value = 0;
+    for (std::size_t i = b; i < e; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return std::nullopt;
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
 void number(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER)
+        return sqlite3_result_value(ctx, argv[0]);
+    if (type == SQLITE_TEXT) {
+        if (const auto whole = wholeNumberText(rawText(argv[0])))
+            return sqlite3_result_int64(ctx, *whole);
+    }
     if (auto n = asNumber(argv[0]))
         resultNumber(ctx, *n);
     else
@@ -353,14 +378,14 @@ template <bool rounding> void roundDate(sqlite3_context* ctx, int argc, sqlite3_
     const auto v = asNumber(argv[0]);
     if (!v)
         return sqlite3_result_null(ctx);
+    std::string unit = "DD";
     if (argc > 1) {
-        const TextArgument unit(argv[1]);
-        const std::string_view u = unit.view();
-        if (unit.isNull() || (u != "DD" && u != "dd" && u != "DDD" && u != "J"))
+        const TextArgument given(argv[1]);
+        if (given.isNull())
             throw OracleFormatError("ORA-01898: too many precision specifiers");
+        unit = given.view();
     }
-    const double d = OracleFormat::wholeSeconds(*v);
-    sqlite3_result_double(ctx, rounding ? std::floor(d + 0.5) : std::floor(d));
+    sqlite3_result_double(ctx, OracleFormat::truncDate(*v, unit, rounding));
 }
 
 void charNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -379,7 +404,10 @@ void charNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         return sqlite3_result_null(ctx);
     const KeptModel<NumberFormatModel> model(ctx, 1, format.view());
     std::string& out = scratch();
-    (*model).write(*v, out);
+    if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
+        (*model).writeWhole(sqlite3_value_int64(argv[0]), out);
+    else
+        (*model).write(*v, out);
     resultText(ctx, out);
 }
 
@@ -496,6 +524,49 @@ void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, OracleFormat::wholeSeconds(*v));
 }
 
+void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto d = asNumber(argv[0]);
+    const auto months = asNumber(argv[1]);
+    if (!d || !months)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, OracleFormat::addMonths(*d, asInteger(*months)));
+}
+
+void lastDay(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto d = asNumber(argv[0]);
+    if (!d)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, OracleFormat::lastDay(*d));
+}
+
+void monthsBetween(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const auto a = asNumber(argv[0]);
+    const auto b = asNumber(argv[1]);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    resultNumber(ctx, OracleFormat::monthsBetween(*a, *b));
+}
+
+// The divisor of '/', refused when it is zero.
+void nonZero(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if ((type == SQLITE_INTEGER && sqlite3_value_int64(argv[0]) == 0) ||
+        (type == SQLITE_FLOAT && sqlite3_value_double(argv[0]) == 0))
+        throw OracleFormatError("ORA-01476: divisor is equal to zero");
+    sqlite3_result_value(ctx, argv[0]);
+}
+
+// Raises the error given; the translations call it where Oracle raises an error at run time.
+void raiseError(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const TextArgument message(argv[0]);
+    throw OracleFormatError(std::string(message.view()));
+}
+
 void setNls(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const TextArgument name(argv[0]);
@@ -541,6 +612,13 @@ const Registration kFunctions[] = {
     {"ora_replace", 2, 3, guarded<replace>, true},
     {"ora_mod", 2, 2, guarded<mod>, true},
     {"ora_whole_seconds", 1, 1, guarded<wholeSeconds>, true},
+    {"ora_add_months", 2, 2, guarded<addMonths>, true},
+    {"ora_last_day", 1, 1, guarded<lastDay>, true},
+    {"ora_months_between", 2, 2, guarded<monthsBetween>, true},
+    // Not deterministic: SQLite would compute a constant call once before the first row, and
+    // raise the error also for a statement whose rows never reach it.
+    {"ora_nonzero", 1, 1, guarded<nonZero>, false},
+    {"ora_error", 1, 1, guarded<raiseError>, false},
     {"ora_set_nls", 2, 2, guarded<setNls>, false},
 };
 

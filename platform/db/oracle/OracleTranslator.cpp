@@ -664,7 +664,12 @@ private:
             const std::string sql = query(*e.query, &scope, columns);
             if (columns.size() != 1)
                 oracleError("ORA-00913: too many values");
-            return {"(" + sql + ")", columns[0].type};
+            // SQLite would take the first row; Oracle refuses a second one.
+            return {"(SELECT CASE WHEN COUNT(*) > 1 THEN ora_error(" +
+                        quoteText("ORA-01427: single-row subquery returns more than one row") +
+                        ") ELSE MAX(" + quoteName(columns[0].name) + ") END FROM (SELECT * FROM (" + sql +
+                        ") LIMIT 2))",
+                    columns[0].type};
         }
         case Expr::Kind::Exists: {
             std::vector<OutColumn> columns;
@@ -758,6 +763,11 @@ private:
         if (op == "AND" || op == "OR")
             return {"(" + a.text + " " + op + " " + b.text + ")", SqlType::Unknown};
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
+            if (isTextLiteral(*e.args[0]) && isTextLiteral(*e.args[1])) {
+                // Two text literals compare with blanks padded: 'a' = 'a  '.
+                a.text = quoteText(withoutTrailingBlanks(e.args[0]->text));
+                b.text = quoteText(withoutTrailingBlanks(e.args[1]->text));
+            }
             harmonize(a, b);
             return {"(" + a.text + " " + op + " " + b.text + ")", SqlType::Unknown};
         }
@@ -781,9 +791,21 @@ private:
                 a.type == SqlType::Integer && b.type == SqlType::Integer ? SqlType::Integer : SqlType::Number;
             return {"(" + a.text + " * " + b.text + ")", t};
         }
-        if (op == "/") // SQLite divides integers as integers; Oracle never does
-            return {"(" + a.text + " * 1.0 / " + b.text + ")", SqlType::Number};
+        if (op == "/") // SQLite divides integers as integers and by zero into NULL; Oracle does neither
+            return {"(" + a.text + " * 1.0 / ora_nonzero(" + b.text + "))", SqlType::Number};
         unsupported("operator " + op);
+    }
+
+    static bool isTextLiteral(const Expr& e)
+    {
+        return e.kind == Expr::Kind::Literal && e.literalKind == Expr::LiteralKind::String && !e.text.empty();
+    }
+
+    static std::string withoutTrailingBlanks(std::string text)
+    {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
     }
 
     TypedSql caseExpr(const Expr& e, const Scope& scope)

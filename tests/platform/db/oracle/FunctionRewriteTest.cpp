@@ -2,7 +2,10 @@
 // (reference/ReferenceFunctions): every function runs over every combination of a table of
 // awkward arguments through both, and the two must agree byte for byte on the value, its SQLite
 // type and the error text. Multi-row runs check the per-statement caches: a constant format over
-// many rows, and a format that changes from row to row.
+// many rows, and a format that changes from row to row. Inputs whose answer changed on purpose
+// since then (whole numbers beyond 15 digits keep their digits, a day the month lacks is ORA-01839,
+// the Q element and date units other than the day) are left out here and checked against
+// Oracle's answers in OracleRulesTest.
 
 #include "platform/db/oracle/OracleFunctions.h"
 #include "reference/ReferenceFunctions.h"
@@ -45,8 +48,6 @@ const Domain kTexts = {
     "0",
     "123",
     "-12",
-    "1234567890123456",
-    "9007199254740993",
     "0.5",
     "-0.5",
     "2.5",
@@ -54,35 +55,10 @@ const Domain kTexts = {
     "1.0e-7",
     "123.456"};
 
-const Domain kNumbers = {"NULL",
-                         "0",
-                         "1",
-                         "-1",
-                         "2",
-                         "3",
-                         "-2",
-                         "15",
-                         "0.5",
-                         "2.5",
-                         "-2.5",
-                         "4.7",
-                         "-4.7",
-                         "1e9",
-                         "40",
-                         "32768",
-                         "'3'",
-                         "' 2 '",
-                         "'x'",
-                         "''",
-                         "1e18",
-                         "2.0005",
-                         "-0.0005",
-                         "0.15",
-                         "999.995",
-                         "1e-20",
-                         "9223372036854775807",
-                         "-9223372036854775807",
-                         "123456789012.345"};
+const Domain kNumbers = {
+    "NULL", "0",    "1",    "-1",     "2",       "3",    "-2",      "15",    "0.5",
+    "2.5",  "-2.5", "4.7",  "-4.7",   "1e9",     "40",   "32768",   "'3'",   "' 2 '",
+    "'x'",  "''",   "1e18", "2.0005", "-0.0005", "0.15", "999.995", "1e-20", "123456789012.345"};
 
 const Domain kPlaces = {"NULL", "-2", "-1", "0", "1", "2", "3", "15", "20", "2.7", "'1'"};
 
@@ -105,7 +81,7 @@ const Domain kDateFormats = {"'DD/MM/YYYY'",
                              "'RR RRRR YYY Y'",
                              "'\"Dia\" DD'",
                              "'\"unterminated'",
-                             "'QQ'",
+                             "'XX'",
                              "NULL",
                              "''",
                              "'YYYY-MM-DD\"T\"HH24:MI:SS'",
@@ -118,25 +94,12 @@ const Domain kDates = {
     "1",    "2958465", "36525.5",         "'46086'", "'x'",         "45000.25",        "60",
     "61",   "46081.75"};
 
-const Domain kDateTexts = {"'05/03/2026'",
-                           "'5/3/2026'",
-                           "'05-03-2026'",
-                           "'31/02/2026'",
-                           "'32/01/2026'",
-                           "'2026'",
-                           "'x'",
-                           "''",
-                           "NULL",
-                           "'05/03/2026 14:07:09'",
-                           "46086.5",
-                           "'MAR 05 2026'",
-                           "'12:30 PM'",
-                           "'29/02/2024'",
-                           "'29/02/2025'",
-                           "'05/03/26'",
-                           "'05/13/2026'",
-                           "' 05/03/2026 '",
-                           "'05/03/2026 25:00:00'"};
+const Domain kDateTexts = {
+    "'05/03/2026'",  "'5/3/2026'",   "'05-03-2026'",   "'32/01/2026'",          "'2026'",
+    "'x'",           "''",           "NULL",           "'05/03/2026 14:07:09'", "46086.5",
+    "'MAR 05 2026'", "'12:30 PM'",   "'29/02/2024'",
+
+    "'05/03/26'",    "'05/13/2026'", "' 05/03/2026 '", "'05/03/2026 25:00:00'"};
 
 const Domain kDateTextFormats = {"'DD/MM/YYYY'",
                                  "'DD/MM/YYYY HH24:MI:SS'",
@@ -159,7 +122,7 @@ const Domain kOccurrences = {"1", "2", "0", "NULL"};
 const Domain kPatterns = {"'a%'",    "'%b%'",  "'a_c'", "'%'",     "'_'",   "''",      "NULL",
                           "'a\\%b'", "'ção%'", "'%%x'", "'%\\_c'", "'日%'", "'a\\\\'", "'%a'"};
 const Domain kEscapes = {"'\\'", "''", "NULL", "'ab'"};
-const Domain kDateUnits = {"'DD'", "'dd'", "'DDD'", "'J'", "'MM'", "NULL"};
+const Domain kDateUnits = {"'DD'", "'dd'", "'DDD'", "'J'", "'XX'", "NULL"};
 
 class FunctionRewrite : public ::testing::Test
 {
@@ -326,7 +289,7 @@ TEST_F(FunctionRewrite, dateFunctions)
 // next statement's text, and an invalid format is refused without replacing the current one.
 TEST_F(FunctionRewrite, sessionDateFormat)
 {
-    for (const char* format : {"'YYYY-MM-DD HH24:MI:SS'", "'QQ'", "'FMDD/MM/YYYY'", "NULL", "'DD/MM/YYYY'"}) {
+    for (const char* format : {"'YYYY-MM-DD HH24:MI:SS'", "'XX'", "'FMDD/MM/YYYY'", "NULL", "'DD/MM/YYYY'"}) {
         const std::string setting = std::string("SELECT fn('NLS_DATE_FORMAT', ") + format + ")";
         expectSame("set_nls", setting);
         expectSameOverAll("date_text", {kDates});

@@ -100,7 +100,7 @@ TEST_F(TranslationErrors, runtimeConversionErrorsReadLikeOracle)
     };
     const std::vector<Case> cases = {
         {"SELECT TO_NUMBER('12a') FROM dual", "ORA-01722"},
-        {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM dual", "ORA-01847"},
+        {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM dual", "ORA-01839"},
         {"SELECT TO_DATE('05/13/2026', 'DD/MM/YYYY') FROM dual", "ORA-01843"},
         {"SELECT TO_DATE('05/03/2026 10', 'DD/MM/YYYY') FROM dual", "ORA-01830"},
         {"SELECT TO_CHAR(SYSDATE, 'XX') FROM dual", "ORA-01821"},

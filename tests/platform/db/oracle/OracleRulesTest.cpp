@@ -1,0 +1,152 @@
+// Oracle's rules where a plain SQLite answer would be silently wrong: run-time errors Oracle
+// raises, large whole numbers, blank-padded literal comparison and the date functions. Each case
+// carries the answer Oracle documents; "ORA-nnnnn" means the statement fails with that error.
+
+#include "DialectFixture.h"
+
+namespace {
+
+struct RuleCase
+{
+    const char* name;
+    const char* sql;      // a whole statement
+    const char* expected; // the rows as "a|b;c|d", or the Oracle error code
+};
+
+class OracleRules : public DialectFixture
+{
+protected:
+    void SetUp() override
+    {
+        DialectFixture::SetUp();
+        exec("CREATE TABLE \"ZARNO.CAIXA\" (ID INTEGER, NUMERO VARCHAR2(20), CODIGO NUMBER, PESO NUMBER)");
+        exec("INSERT INTO \"ZARNO.CAIXA\" VALUES (1, '123456789012345678', 123456789012345678, 10.5),"
+             " (2, '000000000000000001', 1, 0)");
+    }
+
+    // The rows of a statement as "a|b;c|d", or the first Oracle error code of its failure.
+    std::string outcome(const std::string& sql)
+    {
+        try {
+            std::string out;
+            for (const auto& row : run(sql).rows) {
+                if (!out.empty())
+                    out += ";";
+                for (std::size_t c = 0; c < row.size(); ++c)
+                    out += (c ? "|" : "") + row[c];
+            }
+            return out;
+        } catch (const std::exception& e) {
+            const std::string message = e.what();
+            const auto at = message.find("ORA-");
+            return at == std::string::npos ? message : message.substr(at, 9);
+        }
+    }
+
+    void expectOutcomes(const std::vector<RuleCase>& cases)
+    {
+        for (const RuleCase& c : cases)
+            EXPECT_EQ(outcome(c.sql), c.expected) << c.name << "\n" << c.sql;
+    }
+};
+
+TEST_F(OracleRules, runTimeErrors)
+{
+    expectOutcomes({
+        {"division by zero", "SELECT 1 / 0 FROM dual", "ORA-01476"},
+        {"division by a zero column", "SELECT 10 / peso FROM zarno.caixa WHERE id = 2", "ORA-01476"},
+        {"division by zero never reached", "SELECT 1 / 0 FROM dual WHERE 1 = 0", ""},
+        {"division by NULL", "SELECT 1 / NULL FROM dual", "NULL"},
+        {"division", "SELECT 21 / peso FROM zarno.caixa WHERE id = 1", "2"},
+        {"scalar subquery of two rows", "SELECT (SELECT id FROM zarno.caixa) FROM dual", "ORA-01427"},
+        {"scalar subquery of one row", "SELECT (SELECT id FROM zarno.caixa WHERE peso > 0) FROM dual", "1"},
+        {"scalar subquery of no row", "SELECT (SELECT id FROM zarno.caixa WHERE peso < 0) FROM dual", "NULL"},
+        {"correlated scalar subquery",
+         "SELECT c.id, (SELECT d.numero FROM zarno.caixa d WHERE d.id = c.id) FROM zarno.caixa c ORDER BY "
+         "c.id",
+         "1|123456789012345678;2|000000000000000001"},
+        {"scalar subquery compared", "SELECT 1 FROM dual WHERE 1 = (SELECT id FROM zarno.caixa)",
+         "ORA-01427"},
+    });
+}
+
+TEST_F(OracleRules, textLiteralsCompareWithBlanksPadded)
+{
+    expectOutcomes({
+        {"trailing blanks", "SELECT 1 FROM dual WHERE 'a' = 'a  '", "1"},
+        {"trailing blanks unequal", "SELECT 1 FROM dual WHERE 'a' <> 'a '", ""},
+        {"ordering ignores them", "SELECT 1 FROM dual WHERE 'a ' < 'a'", ""},
+        {"leading blanks count", "SELECT 1 FROM dual WHERE ' a' = 'a'", ""},
+        {"a column is not padded", "SELECT 1 FROM zarno.caixa WHERE numero = '000000000000000001 '", ""},
+    });
+}
+
+// NUMBER keeps 38 digits; a double only 15 to 17. Whole numbers stored as integers or written as
+// text keep every digit (18-digit box numbers).
+TEST_F(OracleRules, largeWholeNumbersKeepTheirDigits)
+{
+    expectOutcomes({
+        {"integer as text", "SELECT TO_CHAR(codigo) FROM zarno.caixa WHERE id = 1", "123456789012345678"},
+        {"integer concatenated", "SELECT 'C=' || codigo FROM zarno.caixa WHERE id = 1",
+         "C=123456789012345678"},
+        {"integer padded", "SELECT LPAD(codigo, 20, '0') FROM zarno.caixa WHERE id = 1",
+         "00123456789012345678"},
+        {"integer with a format",
+         "SELECT TO_CHAR(codigo, '000000000000000000000') FROM zarno.caixa WHERE id = 1",
+         " 000123456789012345678"},
+        {"text to number", "SELECT TO_NUMBER(numero) FROM zarno.caixa WHERE id = 1", "123456789012345678"},
+        {"text to number and back", "SELECT TO_CHAR(TO_NUMBER(numero)) FROM zarno.caixa WHERE id = 1",
+         "123456789012345678"},
+        {"text compared with the number", "SELECT COUNT(*) FROM zarno.caixa WHERE numero = codigo", "2"},
+        {"leading zeros dropped", "SELECT TO_NUMBER(numero) FROM zarno.caixa WHERE id = 2", "1"},
+        {"negative", "SELECT TO_NUMBER(' -123456789012345678 ') FROM dual", "-123456789012345678"},
+    });
+}
+
+// Dates print as DD/MM/YYYY HH24:MI:SS here.
+TEST_F(OracleRules, dateFunctions)
+{
+    const std::string d = "TO_DATE('05/03/2026 14:07:09', 'DD/MM/YYYY HH24:MI:SS')";
+    auto shown = [](const std::string& date) {
+        return "SELECT TO_CHAR(" + date + ", 'DD/MM/YYYY HH24:MI:SS') FROM dual";
+    };
+    auto on = [](const char* text) { return "TO_DATE('" + std::string(text) + "', 'DD/MM/YYYY')"; };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {shown("ADD_MONTHS(" + d + ", 1)"), "05/04/2026 14:07:09"},
+        {shown("ADD_MONTHS(" + d + ", -3)"), "05/12/2025 14:07:09"},
+        {shown("ADD_MONTHS(" + on("31/01/2026") + ", 1)"), "28/02/2026 00:00:00"},
+        {shown("ADD_MONTHS(" + on("29/02/2024") + ", 12)"), "28/02/2025 00:00:00"},
+        {shown("ADD_MONTHS(" + on("28/02/2025") + ", 1)"), "31/03/2025 00:00:00"}, // last day stays last
+        {shown("ADD_MONTHS(" + on("30/04/2026") + ", 1.9)"), "31/05/2026 00:00:00"},
+        {shown("LAST_DAY(" + on("05/02/2024") + ")"), "29/02/2024 00:00:00"},
+        {shown("LAST_DAY(" + d + ")"), "31/03/2026 14:07:09"},
+        {"SELECT MONTHS_BETWEEN(" + on("02/02/1995") + ", " + on("01/01/1995") + ") FROM dual",
+         "1.032258065"},
+        {"SELECT MONTHS_BETWEEN(" + on("31/03/2026") + ", " + on("28/02/2026") + ") FROM dual", "1"},
+        {"SELECT MONTHS_BETWEEN(" + on("15/01/2026") + ", " + on("15/03/2026") + ") FROM dual", "-2"},
+        {"SELECT MONTHS_BETWEEN(" + d + ", " + on("04/03/2026") + ") FROM dual", "0.05123543907"},
+        {shown("TRUNC(" + d + ", 'MM')"), "01/03/2026 00:00:00"},
+        {shown("TRUNC(" + d + ", 'YYYY')"), "01/01/2026 00:00:00"},
+        {shown("TRUNC(" + d + ", 'year')"), "01/01/2026 00:00:00"},
+        {shown("TRUNC(" + d + ", 'Q')"), "01/01/2026 00:00:00"},
+        {shown("ROUND(" + d + ", 'MM')"), "01/03/2026 00:00:00"},
+        {shown("ROUND(" + on("16/03/2026") + ", 'MM')"), "01/04/2026 00:00:00"},
+        {shown("ROUND(" + on("01/07/2026") + ", 'YYYY')"), "01/01/2027 00:00:00"},
+        {shown("ROUND(" + on("16/02/2026") + ", 'Q')"), "01/04/2026 00:00:00"},
+        {shown("TRUNC(" + d + ")"), "05/03/2026 00:00:00"},
+        {"SELECT TO_CHAR(" + on("01/01/2026") + ", 'IW') FROM dual", "01"}, // a Thursday
+        {"SELECT TO_CHAR(" + on("01/01/2021") + ", 'IW') FROM dual", "53"}, // a Friday: last week of 2020
+        {"SELECT TO_CHAR(" + on("30/12/2024") + ", 'IW') FROM dual", "01"}, // Monday of week 1 of 2025
+        {"SELECT TO_CHAR(" + on("28/12/2026") + ", 'IW') FROM dual", "53"},
+        {"SELECT TO_CHAR(" + d + ", 'Q') FROM dual", "1"},
+        {"SELECT TO_CHAR(" + on("01/10/2026") + ", 'Q/YYYY') FROM dual", "4/2026"},
+        {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM dual", "ORA-01839"},
+        {"SELECT TO_DATE('29/02/2025', 'DD/MM/YYYY') FROM dual", "ORA-01839"},
+        {"SELECT TO_DATE('32/01/2026', 'DD/MM/YYYY') FROM dual", "ORA-01847"},
+        {"SELECT TO_DATE('00/01/2026', 'DD/MM/YYYY') FROM dual", "ORA-01847"},
+    };
+    for (const auto& [sql, expected] : cases)
+        EXPECT_EQ(outcome(sql), expected) << sql;
+}
+
+} // namespace
