@@ -217,6 +217,7 @@ private slots:
     void reportTypeChangesHeightBreakAndTitle();
     void reportTypeClickChoosesStatementAndLayout_data();
     void reportTypeClickChoosesStatementAndLayout();
+    void closingReleasesTheReportRows();
     void layoutKeepsEveryControlInsideTheWindow_data();
     void layoutKeepsEveryControlInsideTheWindow();
 
@@ -920,6 +921,7 @@ void ShippingWindowTest::reportTypeClickChoosesStatementAndLayout()
         window->rgTipoImpressaoNovoClick(window->rgTipoImpressaoNovo);
     QCOMPARE(window->BaseStatementName, statement);
     QCOMPARE(int(window->Report), layout);
+    QVERIFY(!window->TextoSQL.isEmpty());
     QCOMPARE(window->TextoSQL, shipping::StatementResource::baseStatement(statement));
     if (type == 1) {
         window->BaseStatementName.clear();
@@ -927,6 +929,17 @@ void ShippingWindowTest::reportTypeClickChoosesStatementAndLayout()
         QCOMPARE(window->BaseStatementName, statement);
         QCOMPARE(window->rdgQuebra->itemIndex(), 1);
     }
+}
+
+void ShippingWindowTest::closingReleasesTheReportRows()
+{
+    auto window = showWindow(QStringLiteral("ZARNO"), 1);
+    window->Q_Expedicao.setSql({QStringLiteral("SELECT SEQUENCIAL_ROMANEIO FROM ZARNO_VEN.ROMANEIO")});
+    window->Q_Expedicao.open();
+    QVERIFY(window->Q_Expedicao.isActive());
+    QTest::mouseClick(window->B_Sair, Qt::LeftButton);
+    QVERIFY(!window->isVisible());
+    QVERIFY(!window->Q_Expedicao.isActive());
 }
 
 // ---------------------------------------------------------------------------------------------
