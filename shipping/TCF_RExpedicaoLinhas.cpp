@@ -27,7 +27,7 @@ TCF_RExpedicaoLinhas::TCF_RExpedicaoLinhas(QWidget* parent) : forms::TF_Single_F
     ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
     SpeedButton1 = ui::Look::makeToolButton(ButtonPanel, QStringLiteral("SpeedButton1"),
                                             QStringLiteral("Selecionar &Tudo"), QString(),
-                                            QSize(120, ButtonHeight), QStyle::SP_DialogYesToAllButton);
+                                            QSize(120, ButtonHeight), QStyle::SP_DialogYesButton);
     SpeedButton1->setIconSize(QSize(20, 20));
     SpeedButton1->move(2, 2);
     SpeedButton2 =

@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
 
@@ -109,6 +110,9 @@ void LinePickerTest::gridShowsEveryLineByDescription()
         QCOMPARE(picker.DBGrid1->selectionMode(), QAbstractItemView::ExtendedSelection);
         QCOMPARE(picker.SpeedButton1->size(), QSize(120, 50));
         QCOMPARE(picker.SpeedButton2->size(), QSize(70, 50));
+        // The grid's three columns fit the window without a horizontal scroll bar.
+        QVERIFY(!picker.DBGrid1->horizontalScrollBar()->isVisible());
+        picker.grab().save(QStringLiteral(ZARNO_BINARY_DIR "/tests/shipping-line-picker.png"));
         QTest::keyClick(picker.DBGrid1, Qt::Key_Escape);
     });
     QCOMPARE(caption, QStringLiteral("Linhas de Produtos"));
