@@ -204,7 +204,8 @@ private slots:
     void uncheckingResetsNumbersAndTextsButKeepsDates();
     void leavingABoxShowsItsDescription_data();
     void leavingABoxShowsItsDescription();
-    void loadListWithoutShippedItemsKeepsThePreviousDescription();
+    void nothingShippedKeepsThePreviousDescription_data();
+    void nothingShippedKeepsThePreviousDescription();
     void databaseErrorReachesTheHandlerAndTheWindowStaysUsable();
     void searchButtonsSendTheirStatements_data();
     void searchButtonsSendTheirStatements();
@@ -232,7 +233,8 @@ private:
 void ShippingWindowTest::initTestCase()
 {
     m_session = std::make_unique<shippingtest::DemoSession>();
-    // A company whose order-entry filter is null (team mode), and a load list with nothing shipped.
+    // A company whose order-entry filter is null (team mode), a load list and an order with nothing
+    // shipped.
     m_session->rawSql(QStringLiteral(
         "UPDATE \"ZARNO_VEN.PARAMETROS\" SET FILTRO_DIGITACAO_PEDIDO = NULL WHERE CODIGO_EMPRESA = 3"));
     m_session->rawSql(
@@ -627,16 +629,44 @@ void ShippingWindowTest::leavingABoxShowsItsDescription()
     QVERIFY2(m_recorder.messages.isEmpty(), qPrintable(m_recorder.messages.join(QLatin1Char('\n'))));
 }
 
-void ShippingWindowTest::loadListWithoutShippedItemsKeepsThePreviousDescription()
+void ShippingWindowTest::nothingShippedKeepsThePreviousDescription_data()
 {
+    QTest::addColumn<QString>("check");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("load list without shipped items") << "cbRomaneio"
+                                                     << "nEdit1"
+                                                     << "Label1"
+                                                     << "990001";
+    QTest::newRow("order without shipped items") << "cbPedido"
+                                                 << "nEdit2"
+                                                 << "Label2"
+                                                 << "990002";
+    QTest::newRow("load list that does not exist") << "cbRomaneio"
+                                                   << "nEdit1"
+                                                   << "Label1"
+                                                   << "990099";
+}
+
+void ShippingWindowTest::nothingShippedKeepsThePreviousDescription()
+{
+    QFETCH(QString, check);
+    QFETCH(QString, box);
+    QFETCH(QString, label);
+    QFETCH(QString, number);
     auto window = showWindow(QStringLiteral("ZARNO"), 1);
-    window->Label1->setText(QStringLiteral("descrição anterior"));
-    shippingtest::typeIntoAndLeave(window->nEdit1, QStringLiteral("990001"));
+    auto* tick = window->findChild<QCheckBox*>(check);
+    if (!tick->isChecked())
+        shippingtest::clickCheckBox(tick);
+    auto* description = window->findChild<QLabel*>(label);
+    description->setText(QStringLiteral("descrição anterior"));
+    shippingtest::typeIntoAndLeave(window->findChild<QWidget*>(box), number);
     QCOMPARE(m_recorder.messages,
              QStringList{QStringLiteral(
                  "Atenção! O Romaneio ou Pedido não possui itens expedidos. Por favor, verifique!")});
-    QCOMPARE(window->Label1->text(), QStringLiteral("descrição anterior"));
-    QCOMPARE(window->nEdit1->value(), 990001.0);
+    QCOMPARE(description->text(), QStringLiteral("descrição anterior"));
+    QCOMPARE(window->findChild<forms::TNumEdit*>(box)->value(), number.toDouble());
 }
 
 void ShippingWindowTest::databaseErrorReachesTheHandlerAndTheWindowStaysUsable()
