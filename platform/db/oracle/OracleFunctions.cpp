@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -524,6 +526,31 @@ void wholeSeconds(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_double(ctx, OracleFormat::wholeSeconds(*v));
 }
 
+// A computed number rounded to 15 significant digits, where it is compared, grouped or returned:
+// Oracle's NUMBER is decimal, so 0.1 + 0.2 is 0.3 there, and binary noise must not tell two
+// equal amounts apart. Whole numbers, text and NULL pass unchanged.
+void number15(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) != SQLITE_FLOAT)
+        return sqlite3_result_value(ctx, argv[0]);
+    const double v = sqlite3_value_double(argv[0]);
+    if (v == std::trunc(v) || !std::isfinite(v))
+        return sqlite3_result_double(ctx, v);
+    static const double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                     1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(v))));
+    const int shift = 14 - exponent; // digits after the point that 15 significant digits keep
+    double rounded;
+    if (shift >= 0 && shift <= 22) {
+        rounded = std::round(v * kPowers[shift]) / kPowers[shift];
+    } else {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.15g", v);
+        rounded = std::strtod(buf, nullptr);
+    }
+    sqlite3_result_double(ctx, rounded);
+}
+
 void addMonths(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const auto d = asNumber(argv[0]);
@@ -612,6 +639,7 @@ const Registration kFunctions[] = {
     {"ora_replace", 2, 3, guarded<replace>, true},
     {"ora_mod", 2, 2, guarded<mod>, true},
     {"ora_whole_seconds", 1, 1, guarded<wholeSeconds>, true},
+    {"ora_number15", 1, 1, guarded<number15>, true},
     {"ora_add_months", 2, 2, guarded<addMonths>, true},
     {"ora_last_day", 1, 1, guarded<lastDay>, true},
     {"ora_months_between", 2, 2, guarded<monthsBetween>, true},

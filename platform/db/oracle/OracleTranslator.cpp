@@ -218,10 +218,20 @@ private:
                 out += " " + std::string(op == "MINUS" ? "EXCEPT" : op) + " ";
             }
             out += block(q.blocks[i], parent, nullptr, blockColumns);
-            if (i == 0)
+            if (i == 0) {
                 columns = blockColumns;
-            else if (blockColumns.size() != columns.size())
+                continue;
+            }
+            if (blockColumns.size() != columns.size())
                 oracleError("ORA-01789: query block has incorrect number of result columns");
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const char* first = typeGroup(columns[c].type);
+                const char* here = typeGroup(blockColumns[c].type);
+                if (first && here && std::string(first) != here)
+                    oracleError("ORA-01790: expression must have same datatype as corresponding expression");
+                if (!first)
+                    columns[c].type = blockColumns[c].type;
+            }
         }
         if (!q.orderBy.empty()) {
             Scope names;
@@ -271,11 +281,16 @@ private:
         return s;
     }
 
-    std::optional<CatalogColumn> findColumn(const Source& s, const std::string& name) const
+    // A quoted name matches only in its exact letter case, as in Oracle; an unquoted one (already
+    // upper case) also matches a column the stand-in's schema declares in another case.
+    std::optional<CatalogColumn> findColumn(const Source& s, const std::string& name,
+                                            bool quoted = false) const
     {
         for (const CatalogColumn& c : s.columns)
             if (c.name == name)
                 return c;
+        if (quoted)
+            return std::nullopt;
         for (const CatalogColumn& c : s.columns)
             if (equalsNoCase(c.name, name))
                 return c;
@@ -332,6 +347,7 @@ private:
         for (const TableRef& ref : b.from)
             scope.sources.push_back(tableSource(ref, parent));
         MarksAllowed noMarks(*this, false);
+        requireGroupedItems(b, scope);
 
         std::string items;
         for (const SelectItem& item : b.items)
@@ -393,13 +409,91 @@ private:
         if (!b.groupBy.empty()) {
             out += " GROUP BY ";
             for (std::size_t i = 0; i < b.groupBy.size(); ++i)
-                out += (i ? ", " : "") + expr(*b.groupBy[i], scope).text;
+                out += (i ? ", " : "") + decimalNoiseRemoved(*b.groupBy[i], expr(*b.groupBy[i], scope)).text;
         }
         if (b.having)
             out += " HAVING " + expr(*b.having, scope).text;
         if (orderBy && !orderBy->empty())
             out += " ORDER BY " + orderItems(*orderBy, scope, &columns);
         return out;
+    }
+
+    // With GROUP BY, every select item is built from GROUP BY expressions, aggregates, constants
+    // and bind variables (ORA-00979 otherwise). Expressions match by their text (letter case
+    // and blanks aside) or, for columns, by the column they name; analytic functions and
+    // subqueries are left to the database.
+    void requireGroupedItems(const SelectBlock& b, const Scope& scope) const
+    {
+        if (b.groupBy.empty())
+            return;
+        std::vector<std::string> keys;
+        for (const auto& g : b.groupBy)
+            keys.push_back(normalizedText(*g));
+        for (const SelectItem& item : b.items)
+            if (!item.star)
+                requireGrouped(*item.expr, b, scope, keys);
+    }
+
+    void requireGrouped(const Expr& e, const SelectBlock& b, const Scope& scope,
+                        const std::vector<std::string>& keys) const
+    {
+        if (std::find(keys.begin(), keys.end(), normalizedText(e)) != keys.end())
+            return;
+        switch (e.kind) {
+        case Expr::Kind::Literal:
+        case Expr::Kind::Param:
+        case Expr::Kind::Subquery:
+        case Expr::Kind::Exists:
+        case Expr::Kind::InQuery:
+            return;
+        case Expr::Kind::Column: {
+            const auto r = resolve(e.parts, scope);
+            if (!r || r->scope != &scope)
+                return; // a pseudo-column, a routine, or a column of an outer query: one value here
+            for (const auto& g : b.groupBy) {
+                if (g->kind != Expr::Kind::Column)
+                    continue;
+                const auto k = resolve(g->parts, scope);
+                if (k && k->scope == r->scope && k->source == r->source && k->column == r->column)
+                    return;
+            }
+            oracleError("ORA-00979: not a GROUP BY expression");
+        }
+        case Expr::Kind::Function: {
+            const bool builtin = e.parts.size() == 1 && !e.parts[0].quoted;
+            const std::string name = builtin ? e.parts[0].oracle() : std::string();
+            if (e.over || name == "COUNT" || name == "SUM" || name == "AVG" || name == "MIN" || name == "MAX")
+                return;
+            break;
+        }
+        default:
+            break;
+        }
+        for (const auto& a : e.args)
+            if (a)
+                requireGrouped(*a, b, scope, keys);
+    }
+
+    // The text of an expression as written, upper case outside quotes, without blanks and
+    // without parentheses around the whole.
+    std::string normalizedText(const Expr& e) const
+    {
+        std::string text = derivedName(e);
+        while (text.size() >= 2 && text.front() == '(' && text.back() == ')') {
+            int depth = 0;
+            bool enclosing = true;
+            for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+                depth += text[i] == '(' ? 1 : text[i] == ')' ? -1 : 0;
+                if (depth == 0) {
+                    enclosing = false;
+                    break;
+                }
+            }
+            if (!enclosing)
+                break;
+            text = text.substr(1, text.size() - 2);
+        }
+        return text;
     }
 
     // Oracle sorts NULL as the largest value: last ascending, first descending.
@@ -459,7 +553,7 @@ private:
             return;
         }
         const Expr& e = *item.expr;
-        const TypedSql sql = expr(e, scope);
+        const TypedSql sql = decimalNoiseRemoved(e, expr(e, scope));
         OutColumn c;
         c.type = sql.type;
         if (item.alias) {
@@ -515,11 +609,12 @@ private:
         if (!parts.back().quoted && parts.back().oracle() == "ROWID")
             return std::nullopt; // a pseudo-column, not a stored one: see rowid()
         const std::string column = parts.back().oracle();
+        const bool quoted = parts.back().quoted;
         auto resolvedAt = [&](std::size_t i) -> std::optional<Resolved> {
             const Source& s = scope.sources[i];
             Resolved r{&scope, i, column, SqlType::Unknown};
             if (s.columnsKnown) {
-                const auto c = findColumn(s, column);
+                const auto c = findColumn(s, column, quoted);
                 if (!c)
                     oracleError("ORA-00904: " + quoteName(s.alias) + "." + quoteName(column) +
                                 ": invalid identifier");
@@ -531,7 +626,7 @@ private:
         if (parts.size() == 1) {
             std::optional<std::size_t> hit;
             for (std::size_t i = 0; i < scope.sources.size(); ++i) {
-                if (scope.sources[i].columnsKnown && findColumn(scope.sources[i], column)) {
+                if (scope.sources[i].columnsKnown && findColumn(scope.sources[i], column, quoted)) {
                     if (hit)
                         oracleError("ORA-00918: column ambiguously defined");
                     hit = i;
@@ -582,6 +677,17 @@ private:
         return out + ")";
     }
 
+    // Every source of the block and of the blocks around it has a known column list: a name
+    // none of them holds is no column at all.
+    static bool allColumnsKnown(const Scope& scope)
+    {
+        for (const Scope* s = &scope; s; s = s->parent)
+            for (const Source& source : s->sources)
+                if (!source.columnsKnown)
+                    return false;
+        return true;
+    }
+
     static bool isRowid(const Expr& e)
     {
         return !e.parts.empty() && e.parts.size() <= 2 && !e.parts.back().quoted &&
@@ -629,6 +735,8 @@ private:
             if (name == "SYSTIMESTAMP" || name == "CURRENT_TIMESTAMP" || name == "UID")
                 unsupported("pseudo-column " + name);
         }
+        if (e.parts.size() == 1 && e.parts[0].quoted && allColumnsKnown(scope))
+            oracleError("ORA-00904: " + quoteName(e.parts[0].oracle()) + ": invalid identifier");
         if (e.parts.size() == 1)
             return {quoteName(e.parts[0].oracle()), SqlType::Unknown};
         // A dotted name that is no column: a routine called without parentheses.
@@ -700,6 +808,9 @@ private:
             TypedSql high = expr(*e.args[2], scope);
             harmonize(v, low);
             harmonize(v, high);
+            v = decimalNoiseRemoved(*e.args[0], v);
+            low = decimalNoiseRemoved(*e.args[1], low);
+            high = decimalNoiseRemoved(*e.args[2], high);
             return {"(" + v.text + (e.negated ? " NOT BETWEEN " : " BETWEEN ") + low.text + " AND " +
                         high.text + ")",
                     SqlType::Unknown};
@@ -769,6 +880,8 @@ private:
                 b.text = quoteText(withoutTrailingBlanks(e.args[1]->text));
             }
             harmonize(a, b);
+            a = decimalNoiseRemoved(*e.args[0], a);
+            b = decimalNoiseRemoved(*e.args[1], b);
             return {"(" + a.text + " " + op + " " + b.text + ")", SqlType::Unknown};
         }
         // Arithmetic: text operands are numbers to Oracle.
@@ -794,6 +907,49 @@ private:
         if (op == "/") // SQLite divides integers as integers and by zero into NULL; Oracle does neither
             return {"(" + a.text + " * 1.0 / ora_nonzero(" + b.text + "))", SqlType::Number};
         unsupported("operator " + op);
+    }
+
+    // A number computed here (not a stored column, a literal or a bind variable) rounded to 15
+    // significant digits: SQLite computes in binary, Oracle in decimal.
+    static TypedSql decimalNoiseRemoved(const Expr& e, const TypedSql& value)
+    {
+        const bool computed =
+            e.kind != Expr::Kind::Column && e.kind != Expr::Kind::Literal && e.kind != Expr::Kind::Param;
+        if (value.type != SqlType::Number || !computed)
+            return value;
+        return {"ora_number15(" + value.text + ")", SqlType::Number};
+    }
+
+    // Oracle's groups of data types: results of CASE and the columns of UNION must share one.
+    static const char* typeGroup(SqlType type)
+    {
+        switch (type) {
+        case SqlType::Text:
+            return "CHAR";
+        case SqlType::Number:
+        case SqlType::Integer:
+            return "NUMBER";
+        case SqlType::Date:
+            return "DATE";
+        default:
+            return nullptr; // NULL, or known only when the statement runs (a bind variable)
+        }
+    }
+
+    // CASE results of different type groups: ORA-00932 (NULL and bind variables go with any).
+    void requireOneTypeGroup(const std::vector<SqlType>& types) const
+    {
+        const char* expected = nullptr;
+        for (SqlType t : types) {
+            const char* group = typeGroup(t);
+            if (!group)
+                continue;
+            if (!expected)
+                expected = group;
+            else if (std::string(group) != expected)
+                oracleError(std::string("ORA-00932: inconsistent datatypes: expected ") + expected + " got " +
+                            group);
+        }
     }
 
     static bool isTextLiteral(const Expr& e)
@@ -830,6 +986,12 @@ private:
             if (type == SqlType::Null)
                 type = otherwise->type;
         }
+        std::vector<SqlType> results;
+        for (const auto& branch : branches)
+            results.push_back(branch.second.type);
+        if (otherwise)
+            results.push_back(otherwise->type);
+        requireOneTypeGroup(results);
         for (auto& [when, then] : branches)
             out += " WHEN " + when + " THEN " + asResultType(then, type).text;
         if (otherwise)

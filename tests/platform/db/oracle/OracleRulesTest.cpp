@@ -22,6 +22,11 @@ protected:
         exec("CREATE TABLE \"ZARNO.CAIXA\" (ID INTEGER, NUMERO VARCHAR2(20), CODIGO NUMBER, PESO NUMBER)");
         exec("INSERT INTO \"ZARNO.CAIXA\" VALUES (1, '123456789012345678', 123456789012345678, 10.5),"
              " (2, '000000000000000001', 1, 0)");
+        // The same lot weighed twice: 0.1 + 0.2 and 0 + 0.3 are one amount to Oracle.
+        exec("CREATE TABLE \"ZARNO.PESAGEM\" (LOTE INTEGER, TARA NUMBER, PESO NUMBER)");
+        exec("INSERT INTO \"ZARNO.PESAGEM\" VALUES (7, 0.1, 0.2), (7, 0, 0.3)");
+        exec("CREATE TABLE \"ZARNO.T\" (K INTEGER, C VARCHAR2(10), N NUMBER, D DATE)");
+        exec("INSERT INTO \"ZARNO.T\" VALUES (1, 'x', 2.5, 46086), (2, 'y', 0.1, 46087)");
     }
 
     // The rows of a statement as "a|b;c|d", or the first Oracle error code of its failure.
@@ -100,6 +105,56 @@ TEST_F(OracleRules, largeWholeNumbersKeepTheirDigits)
         {"text compared with the number", "SELECT COUNT(*) FROM zarno.caixa WHERE numero = codigo", "2"},
         {"leading zeros dropped", "SELECT TO_NUMBER(numero) FROM zarno.caixa WHERE id = 2", "1"},
         {"negative", "SELECT TO_NUMBER(' -123456789012345678 ') FROM dual", "-123456789012345678"},
+    });
+}
+
+// NUMBER is decimal: computed amounts are compared, grouped, made DISTINCT and returned as the
+// decimal they stand for (15 significant digits).
+TEST_F(OracleRules, computedNumbersAreDecimal)
+{
+    expectOutcomes({
+        {"compared", "SELECT 1 FROM dual WHERE 0.1 + 0.2 = 0.3", "1"},
+        {"compared in BETWEEN", "SELECT 1 FROM dual WHERE 0.3 BETWEEN 0.1 + 0.2 AND 0.3", "1"},
+        {"DISTINCT", "SELECT COUNT(*) FROM (SELECT DISTINCT lote, tara + peso FROM zarno.pesagem)", "1"},
+        {"a lot counted once",
+         "SELECT SUM(pb) FROM (SELECT DISTINCT lote, tara + peso pb FROM zarno.pesagem)", "0.3"},
+        {"GROUP BY", "SELECT COUNT(*) FROM (SELECT tara + peso FROM zarno.pesagem GROUP BY tara + peso)",
+         "1"},
+        {"returned", "SELECT COUNT(*) FROM (SELECT tara + peso s FROM zarno.pesagem) x WHERE x.s = 0.3", "2"},
+        {"a sum returned",
+         "SELECT COUNT(*) FROM (SELECT SUM(tara + peso) s FROM zarno.pesagem) x WHERE x.s = 0.6", "1"},
+        {"stored values untouched", "SELECT COUNT(*) FROM zarno.pesagem WHERE tara = 0.1", "1"},
+    });
+}
+
+// Statements Oracle refuses are refused here too; valid ones built the same way still run.
+TEST_F(OracleRules, statementsOracleRefuses)
+{
+    expectOutcomes({
+        {"selected column not grouped", "SELECT k, c FROM zarno.t GROUP BY k", "ORA-00979"},
+        {"column beside an aggregate", "SELECT c, COUNT(*) FROM zarno.t GROUP BY k", "ORA-00979"},
+        {"built from grouped columns",
+         "SELECT k + 1, UPPER(c) || '!', SUM(n) FROM zarno.t GROUP BY k, c ORDER BY 1", "2|X!|2.5;3|Y!|0.1"},
+        {"qualified and unqualified", "SELECT t.k, MAX(c) FROM zarno.t t GROUP BY k ORDER BY 1", "1|x;2|y"},
+        {"same expression", "SELECT K+1 FROM zarno.t GROUP BY (k + 1) ORDER BY 1", "2;3"},
+        {"constants and binds", "SELECT :p, 'a', COUNT(*) FROM zarno.t GROUP BY k", "NULL|a|1;NULL|a|1"},
+        {"grouped CASE",
+         "SELECT CASE WHEN k = 1 THEN c END, COUNT(*) FROM zarno.t "
+         "GROUP BY CASE WHEN K = 1 THEN C END ORDER BY 2, 1",
+         "x|1;NULL|1"},
+        {"UNION of number and text", "SELECT k FROM zarno.t UNION SELECT c FROM zarno.t", "ORA-01790"},
+        {"UNION of date and text", "SELECT d FROM zarno.t UNION ALL SELECT c FROM zarno.t", "ORA-01790"},
+        {"UNION of integer and number",
+         "SELECT k FROM zarno.t WHERE k = 1 UNION SELECT n FROM zarno.t WHERE k = 1", "1;2.5"},
+        {"UNION with NULL", "SELECT NULL FROM dual UNION ALL SELECT c FROM zarno.t WHERE k = 1", "NULL;x"},
+        {"CASE of text and number", "SELECT CASE WHEN k = 1 THEN 'a' ELSE 1 END FROM zarno.t", "ORA-00932"},
+        {"CASE of date and number", "SELECT CASE k WHEN 1 THEN d ELSE n END FROM zarno.t", "ORA-00932"},
+        {"CASE with NULL", "SELECT CASE WHEN k = 1 THEN c ELSE NULL END FROM zarno.t ORDER BY k", "x;NULL"},
+        {"CASE with a bind", "SELECT CASE WHEN k = 1 THEN :p ELSE 1 END FROM zarno.t ORDER BY k", "NULL;1"},
+        {"DECODE converts", "SELECT DECODE(k, 1, 'a', 2) FROM zarno.t ORDER BY k", "a;2"},
+        {"quoted name in another case", "SELECT \"c\" FROM zarno.t", "ORA-00904"},
+        {"qualified quoted name", "SELECT t.\"c\" FROM zarno.t t", "ORA-00904"},
+        {"quoted name in its case", "SELECT \"C\" FROM zarno.t WHERE k = 1", "x"},
     });
 }
 
