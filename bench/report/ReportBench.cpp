@@ -3,10 +3,13 @@
 //
 //   BM_PdfReport/N        whole PDF of N pages against the floor (the same rows walked and the
 //                         same detail strings drawn by QPdfWriter with no layout), and for 10,000
-//                         pages the last 1,000 pages against the first 1,000
+//                         pages the last 1,000 pages against the first 1,000. Both are warmed up
+//                         first, then run alternately twice; each side's best run counts. Also
+//                         the size of the page spool a page.
 //   BM_FirstPreviewPage   time until the first page is drawn, at 1,000 and 10,000 pages
 //   BM_PeakMemory         peak resident memory of a whole PDF run of 1,000 and of 10,000 pages,
-//                         each in a child process of its own
+//                         each in a child process of its own, beside the size its page spool
+//                         reached on disk
 //   BM_PdfTextAndFonts    the PDF of 1,000 pages read back: every detail string in order with
 //                         pdftotext, every font embedded according to pdffonts
 //
@@ -16,6 +19,7 @@
 #include "platform/report/DisplayFormat.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PageRenderer.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
@@ -195,6 +199,7 @@ struct EngineTimes
     double firstThousand = 0;
     double lastThousand = 0;
     int pages = 0;
+    qint64 spoolBytes = 0;
 };
 
 // The whole PDF device path, timed per page range: pagination, then the pages drawn.
@@ -228,6 +233,7 @@ EngineTimes enginePdf(int pages, const QString& path)
     }
     times.total = clock.elapsed() / 1000.0;
     times.pages = document.pageCount();
+    times.spoolBytes = document.spoolBytes();
     const int n = times.pages;
     if (n >= 2000) {
         auto span = [](const std::vector<qint64>& at, int from, int to, qint64 start) {
@@ -243,10 +249,22 @@ void BM_PdfReport(benchmark::State& state)
 {
     const int pages = static_cast<int>(state.range(0));
     QTemporaryDir dir;
+    // Warm-up: fonts, caches and the allocator primed for both before anything is measured.
+    floorSeconds(50, dir.filePath("warm-floor.pdf"));
+    enginePdf(50, dir.filePath("warm-engine.pdf"));
     for (auto _ : state) {
-        const double floor = floorSeconds(pages, dir.filePath("floor.pdf"));
-        const EngineTimes engine = enginePdf(pages, dir.filePath("engine.pdf"));
+        double floor = 0;
+        EngineTimes engine;
+        for (int round = 0; round < 2; ++round) {
+            const double f = floorSeconds(pages, dir.filePath("floor.pdf"));
+            const EngineTimes e = enginePdf(pages, dir.filePath("engine.pdf"));
+            if (round == 0 || f < floor)
+                floor = f;
+            if (round == 0 || e.total < engine.total)
+                engine = e;
+        }
         state.counters["pages"] = engine.pages;
+        state.counters["spool_KB_per_page"] = engine.spoolBytes / 1024.0 / std::max(1, engine.pages);
         state.counters["floor_s"] = floor;
         state.counters["engine_s"] = engine.total;
         state.counters["engine_to_floor"] = engine.total / floor;
@@ -302,8 +320,9 @@ BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 QString g_self;
 
-// Peak resident memory (MB) of this program run as a child that writes the PDF of `pages` pages.
-double childPeakMb(int pages, const QString& path)
+// Peak resident memory (MB) of this program run as a child that writes the PDF of `pages` pages;
+// the size its page spool reached (MB) in `spoolMb`.
+double childPeakMb(int pages, const QString& path, double* spoolMb)
 {
     const QByteArray self = g_self.toLocal8Bit();
     const QByteArray pagesArg = QByteArray("--child-pdf-pages=") + QByteArray::number(pages);
@@ -317,6 +336,8 @@ double childPeakMb(int pages, const QString& path)
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
+    QFile spool(path + QStringLiteral(".spool"));
+    *spoolMb = spool.open(QIODevice::ReadOnly) ? spool.readAll().toDouble() / 1e6 : -1;
     return usage.ru_maxrss / 1024.0;
 }
 
@@ -324,10 +345,13 @@ void BM_PeakMemory(benchmark::State& state)
 {
     QTemporaryDir dir;
     for (auto _ : state) {
-        const double small = childPeakMb(1000, dir.filePath("m1.pdf"));
-        const double large = childPeakMb(10000, dir.filePath("m2.pdf"));
+        double spoolSmall = 0, spoolLarge = 0;
+        const double small = childPeakMb(1000, dir.filePath("m1.pdf"), &spoolSmall);
+        const double large = childPeakMb(10000, dir.filePath("m2.pdf"), &spoolLarge);
         state.counters["peak1000_MB"] = small;
         state.counters["peak10000_MB"] = large;
+        state.counters["spool1000_MB"] = spoolSmall;
+        state.counters["spool10000_MB"] = spoolLarge;
         state.counters["10000_to_1000"] = large / small;
     }
 }
@@ -377,12 +401,17 @@ void BM_PdfTextAndFonts(benchmark::State& state)
 }
 BENCHMARK(BM_PdfTextAndFonts)->Iterations(1)->Unit(benchmark::kSecond);
 
+// The PDF device's path (generate, then write), keeping the document to learn its spool size.
 int childPdf(int pages, const QString& path)
 {
     ReferenceReport reference(pages);
-    reference.report.setDeviceType("PDFFile");
-    reference.report.setOutputFileName(path);
-    reference.report.print();
+    ReportDocument document;
+    reference.report.generate(document);
+    PdfDevice::write(document, path);
+    QFile spool(path + QStringLiteral(".spool"));
+    if (!spool.open(QIODevice::WriteOnly))
+        return 1;
+    spool.write(QByteArray::number(document.spoolBytes()));
     return 0;
 }
 

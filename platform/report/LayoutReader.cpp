@@ -16,7 +16,7 @@ const QSet<QString> kLayoutKeys{"name",   "units",      "page",    "title", "pag
                                 "detail", "pageFooter", "summary", "groups"};
 const QSet<QString> kPageKeys{"paper", "orientation", "margins"};
 const QSet<QString> kBandKeys{"name", "height", "dynamic", "visible", "controls"};
-const QSet<QString> kGroupKeys{"name", "breakField", "header", "footer"};
+const QSet<QString> kGroupKeys{"name", "breakField", "reprintOnNewPage", "header", "footer"};
 const QSet<QString> kControlKeys{
     "kind",     "name",   "left",       "top",      "width",           "height",   "caption",
     "field",    "format", "font",       "align",    "visible",         "autoSize", "stretch",
@@ -67,6 +67,7 @@ public:
             if (groupName.isEmpty())
                 fail(name + "/groups", QStringLiteral("grupo sem nome"));
             ReportGroup& group = report->addGroup(groupName, g.value("breakField").toString());
+            group.setReprintOnNewPage(g.value("reprintOnNewPage").toBool(false));
             band(g.value("header").toObject(), group.header(), name + "/" + groupName + "/header");
             band(g.value("footer").toObject(), group.footer(), name + "/" + groupName + "/footer");
         }

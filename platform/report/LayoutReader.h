@@ -8,7 +8,8 @@
 //   "page": {"paper": [210, 297], "orientation": "portrait" | "landscape",
 //            "margins": [left, top, right, bottom]},
 //   "title" | "pageHeader" | "detail" | "pageFooter" | "summary": BAND,
-//   "groups": [{"name": "ppGroup1", "breakField": "NUMERO_PEDIDO", "header": BAND, "footer": BAND}]
+//   "groups": [{"name": "ppGroup1", "breakField": "NUMERO_PEDIDO", "reprintOnNewPage": false,
+//               "header": BAND, "footer": BAND}]
 // }
 // BAND:    {"name": "ppDetailBand1", "height": 3.4, "dynamic": false, "visible": true,
 //           "controls": [CONTROL, ...]}

@@ -1,6 +1,7 @@
 #include "PageDisplayList.h"
 
 #include <QDataStream>
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -10,27 +11,75 @@ namespace {
 static_assert(std::is_trivially_copyable_v<DisplayText>);
 static_assert(std::is_trivially_copyable_v<DisplayLine>);
 
-template <typename T> void appendRaw(QByteArray& out, const std::vector<T>& items)
+// The spool form stores each member of the items as one run of values (all x, then all y, ...):
+// the values of one column repeat from line to line, which the compression then takes away.
+template <typename Item, typename Member>
+void appendMember(QByteArray& out, const std::vector<Item>& items, Member Item::*member)
 {
-    const quint32 count = static_cast<quint32>(items.size());
-    out.append(reinterpret_cast<const char*>(&count), sizeof count);
-    out.append(reinterpret_cast<const char*>(items.data()), static_cast<qsizetype>(count * sizeof(T)));
+    for (const Item& item : items)
+        out.append(reinterpret_cast<const char*>(&(item.*member)), sizeof(Member));
 }
 
-template <typename T> const char* readRaw(const char* p, const char* end, std::vector<T>& items)
+class MemberReader
 {
-    quint32 count = 0;
-    if (end - p < static_cast<qsizetype>(sizeof count))
-        return end;
-    std::memcpy(&count, p, sizeof count);
-    p += sizeof count;
-    const qsizetype bytes = static_cast<qsizetype>(count) * static_cast<qsizetype>(sizeof(T));
-    if (end - p < bytes)
-        return end;
-    items.resize(count);
-    if (bytes > 0) // an empty vector's data() may be null, which memcpy must not get
-        std::memcpy(items.data(), p, static_cast<size_t>(bytes));
-    return p + bytes;
+public:
+    MemberReader(const char* p, const char* end) : m_p(p), m_end(end) {}
+
+    template <typename Item, typename Member> void read(std::vector<Item>& items, Member Item::*member)
+    {
+        for (Item& item : items) {
+            if (m_end - m_p < static_cast<qsizetype>(sizeof(Member))) {
+                m_p = m_end;
+                return;
+            }
+            std::memcpy(&(item.*member), m_p, sizeof(Member));
+            m_p += sizeof(Member);
+        }
+    }
+
+    quint32 count()
+    {
+        quint32 value = 0;
+        if (m_end - m_p >= static_cast<qsizetype>(sizeof value)) {
+            std::memcpy(&value, m_p, sizeof value);
+            m_p += sizeof value;
+        }
+        return value;
+    }
+
+    const char* position() const { return m_p; }
+    void skip(qsizetype bytes) { m_p += std::min(bytes, static_cast<qsizetype>(m_end - m_p)); }
+    qsizetype left() const { return m_end - m_p; }
+
+private:
+    const char* m_p;
+    const char* m_end;
+};
+
+void appendCount(QByteArray& out, std::size_t count)
+{
+    const quint32 value = static_cast<quint32>(count);
+    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+// Where a band may be cut at or above `cut` without cutting a line of text or an image in two.
+double cleanCut(const PageDisplayList& page, double cut)
+{
+    bool moved = true;
+    while (moved && cut > 0) {
+        moved = false;
+        for (const DisplayText& t : page.texts())
+            if (t.y < cut - 1e-6 && t.y + t.height > cut + 1e-6) {
+                cut = t.y;
+                moved = true;
+            }
+        for (const DisplayImage& i : page.images())
+            if (i.clip.top() < cut - 1e-6 && i.clip.bottom() > cut + 1e-6) {
+                cut = i.clip.top();
+                moved = true;
+            }
+    }
+    return std::max(cut, 0.0);
 }
 
 } // namespace
@@ -84,19 +133,71 @@ void PageDisplayList::clear()
     m_buffer.clear();
 }
 
+double PageDisplayList::splitAt(double cut, PageDisplayList& rest)
+{
+    cut = cleanCut(*this, cut);
+    rest.clear();
+    if (cut <= 0)
+        return 0;
+    PageDisplayList head;
+    const float fcut = static_cast<float>(cut);
+    for (const DisplayText& t : m_texts) {
+        DisplayText moved = t;
+        if (t.y >= fcut - 1e-4f) {
+            moved.y -= fcut;
+            rest.addText(moved, text(t));
+        } else {
+            head.addText(moved, text(t));
+        }
+    }
+    for (const DisplayLine& l : m_lines) {
+        const float top = std::min(l.y1, l.y2);
+        const float bottom = std::max(l.y1, l.y2);
+        if (top >= fcut) {
+            rest.m_lines.push_back({l.x1, l.y1 - fcut, l.x2, l.y2 - fcut, l.weight});
+        } else if (bottom > fcut && l.x1 == l.x2) { // a vertical rule crossing the cut goes on below it
+            head.m_lines.push_back({l.x1, top, l.x2, fcut, l.weight});
+            rest.m_lines.push_back({l.x1, 0, l.x2, bottom - fcut, l.weight});
+        } else {
+            head.m_lines.push_back(l);
+        }
+    }
+    for (const DisplayImage& i : m_images) {
+        if (i.clip.top() >= cut - 1e-6)
+            rest.m_images.push_back({i.target.translated(0, -cut), i.clip.translated(0, -cut), i.image});
+        else
+            head.m_images.push_back(i);
+    }
+    *this = std::move(head);
+    return cut;
+}
+
 QByteArray PageDisplayList::serialize() const
 {
     QByteArray out;
     out.reserve(static_cast<qsizetype>(16 + m_texts.size() * sizeof(DisplayText) +
                                        m_lines.size() * sizeof(DisplayLine) + m_buffer.size() * 2 +
                                        m_images.size() * 72));
-    appendRaw(out, m_texts);
-    appendRaw(out, m_lines);
-    const quint32 chars = static_cast<quint32>(m_buffer.size());
-    out.append(reinterpret_cast<const char*>(&chars), sizeof chars);
-    out.append(reinterpret_cast<const char*>(m_buffer.utf16()), static_cast<qsizetype>(chars) * 2);
-    const quint32 images = static_cast<quint32>(m_images.size());
-    out.append(reinterpret_cast<const char*>(&images), sizeof images);
+    appendCount(out, m_texts.size());
+    appendMember(out, m_texts, &DisplayText::x);
+    appendMember(out, m_texts, &DisplayText::y);
+    appendMember(out, m_texts, &DisplayText::width);
+    appendMember(out, m_texts, &DisplayText::height);
+    appendMember(out, m_texts, &DisplayText::textX);
+    appendMember(out, m_texts, &DisplayText::textOffset);
+    appendMember(out, m_texts, &DisplayText::textLength);
+    appendMember(out, m_texts, &DisplayText::font);
+    appendMember(out, m_texts, &DisplayText::kind);
+    appendMember(out, m_texts, &DisplayText::flags);
+    appendCount(out, m_lines.size());
+    appendMember(out, m_lines, &DisplayLine::x1);
+    appendMember(out, m_lines, &DisplayLine::y1);
+    appendMember(out, m_lines, &DisplayLine::x2);
+    appendMember(out, m_lines, &DisplayLine::y2);
+    appendMember(out, m_lines, &DisplayLine::weight);
+    appendCount(out, static_cast<std::size_t>(m_buffer.size()));
+    out.append(reinterpret_cast<const char*>(m_buffer.utf16()), m_buffer.size() * 2);
+    appendCount(out, m_images.size());
     for (const DisplayImage& image : m_images) {
         const double values[8] = {image.target.x(),      image.target.y(),   image.target.width(),
                                   image.target.height(), image.clip.x(),     image.clip.y(),
@@ -105,39 +206,54 @@ QByteArray PageDisplayList::serialize() const
         const qint32 index = image.image;
         out.append(reinterpret_cast<const char*>(&index), sizeof index);
     }
-    return out;
+    return qCompress(out, 1);
 }
 
-PageDisplayList PageDisplayList::deserialize(const QByteArray& bytes)
+PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
 {
     PageDisplayList page;
-    const char* p = bytes.constData();
-    const char* end = p + bytes.size();
-    p = readRaw(p, end, page.m_texts);
-    p = readRaw(p, end, page.m_lines);
-    quint32 chars = 0;
-    if (end - p >= 4) {
-        std::memcpy(&chars, p, 4);
-        p += 4;
-        if (chars > 0 && end - p >= static_cast<qsizetype>(chars) * 2) {
-            page.m_buffer.resize(chars);
-            std::memcpy(page.m_buffer.data(), p, static_cast<size_t>(chars) * 2);
-            p += static_cast<qsizetype>(chars) * 2;
-        }
+    const QByteArray bytes = qUncompress(compressed);
+    MemberReader in(bytes.constData(), bytes.constData() + bytes.size());
+    page.m_texts.resize(std::min<qsizetype>(in.count(), in.left() / 1));
+    in.read(page.m_texts, &DisplayText::x);
+    in.read(page.m_texts, &DisplayText::y);
+    in.read(page.m_texts, &DisplayText::width);
+    in.read(page.m_texts, &DisplayText::height);
+    in.read(page.m_texts, &DisplayText::textX);
+    in.read(page.m_texts, &DisplayText::textOffset);
+    in.read(page.m_texts, &DisplayText::textLength);
+    in.read(page.m_texts, &DisplayText::font);
+    in.read(page.m_texts, &DisplayText::kind);
+    in.read(page.m_texts, &DisplayText::flags);
+    page.m_lines.resize(std::min<qsizetype>(in.count(), in.left() / 1));
+    in.read(page.m_lines, &DisplayLine::x1);
+    in.read(page.m_lines, &DisplayLine::y1);
+    in.read(page.m_lines, &DisplayLine::x2);
+    in.read(page.m_lines, &DisplayLine::y2);
+    in.read(page.m_lines, &DisplayLine::weight);
+    const qsizetype chars = std::min<qsizetype>(in.count(), in.left() / 2);
+    if (chars > 0) {
+        page.m_buffer.resize(chars);
+        std::memcpy(page.m_buffer.data(), in.position(), static_cast<size_t>(chars) * 2);
+        in.skip(chars * 2);
     }
-    quint32 images = 0;
-    if (end - p >= 4) {
-        std::memcpy(&images, p, 4);
-        p += 4;
-    }
-    for (quint32 i = 0; i < images && end - p >= 68; ++i) {
+    const quint32 images = in.count();
+    constexpr qsizetype kImageBytes = 8 * sizeof(double) + sizeof(qint32);
+    for (quint32 i = 0; i < images && in.left() >= kImageBytes; ++i) {
         double v[8];
-        std::memcpy(v, p, sizeof v);
+        std::memcpy(v, in.position(), sizeof v);
         qint32 index = 0;
-        std::memcpy(&index, p + sizeof v, sizeof index);
-        p += sizeof v + sizeof index;
+        std::memcpy(&index, in.position() + sizeof v, sizeof index);
+        in.skip(kImageBytes);
         page.m_images.push_back({QRectF(v[0], v[1], v[2], v[3]), QRectF(v[4], v[5], v[6], v[7]), index});
     }
+    // Texts whose characters did not arrive are dropped rather than read out of bounds.
+    const auto size = static_cast<std::uint64_t>(page.m_buffer.size());
+    page.m_texts.erase(std::remove_if(page.m_texts.begin(), page.m_texts.end(),
+                                      [&](const DisplayText& t) {
+                                          return std::uint64_t(t.textOffset) + t.textLength > size;
+                                      }),
+                       page.m_texts.end());
     return page;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // One finished page as a compact list of things to draw, in millimetres from the paper's
 // top-left corner: text runs (with their font index into the document), page numbers whose
-// text is known only when drawn, lines and images. serialize()/deserialize() give the byte
-// form kept in the document's spool.
+// text is known only when drawn, lines and images. serialize()/deserialize() give the
+// compressed byte form kept in the document's spool.
 
 #include <QByteArray>
 #include <QRectF>
@@ -25,7 +25,8 @@ struct DisplayText
     {
         Clip = 1,
         AlignRight = 2,
-        AlignCenter = 4
+        AlignCenter = 4,
+        KeepInside = 8 // drawn inside the printable area even when its box reaches outside
     };
     float x, y, width, height; // the control's box
     float textX;               // where the text starts (plain text; aligned at draw time otherwise)
@@ -56,6 +57,10 @@ public:
     void addImage(const DisplayImage& image) { m_images.push_back(image); }
     // Moves every element down (and right) by the given offsets.
     void append(const PageDisplayList& other, double dx, double dy);
+    // Splits a band's list at `cut` (millimetres from its top), moved up to the nearest place that
+    // cuts no line of text or image: what starts below goes to `rest`, moved up by the cut, which
+    // is returned (0 when nothing can stay above it; `rest` is then empty and this list whole).
+    double splitAt(double cut, PageDisplayList& rest);
 
     const std::vector<DisplayText>& texts() const { return m_texts; }
     const std::vector<DisplayLine>& lines() const { return m_lines; }

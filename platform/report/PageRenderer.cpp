@@ -7,9 +7,21 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 #include <vector>
 
 namespace zarno::report {
+namespace {
+
+// Moves a text left (or right) just enough to lie within the printable area's width.
+double keptInside(double textX, double width, const QRectF& area)
+{
+    if (textX + width > area.right())
+        textX = area.right() - width;
+    return std::max(textX, area.left());
+}
+
+} // namespace
 
 void PageRenderer::paint(QPainter& painter, int pageIndex, double pixelsPerMm, QPointF origin) const
 {
@@ -77,15 +89,21 @@ void PageRenderer::paint(QPainter& painter, const PageDisplayList& page, int pag
         }
         QString text;
         double textX = item.textX;
+        double width = -1;
         if (item.kind == DisplayText::Plain) {
             text = QString::fromRawData(buffer.constData() + item.textOffset, item.textLength);
         } else {
             text = m_document.pageNumberText(item.kind, pageIndex);
-            const double width = QFontMetricsF(font.font, device).horizontalAdvance(text) / k;
+            width = QFontMetricsF(font.font, device).horizontalAdvance(text) / k;
             if (item.flags & DisplayText::AlignRight)
                 textX = item.x + item.width - width;
             else if (item.flags & DisplayText::AlignCenter)
                 textX = item.x + (item.width - width) / 2;
+        }
+        if (item.flags & DisplayText::KeepInside) {
+            if (width < 0)
+                width = QFontMetricsF(font.font, device).horizontalAdvance(text) / k;
+            textX = keptInside(textX, width, m_document.printableArea());
         }
         const QPointF at = px(textX, item.y) + QPointF(0, font.ascent);
         if (item.flags & DisplayText::Clip) {

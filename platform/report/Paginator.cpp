@@ -27,7 +27,8 @@ struct FontInfo
     int index = 0;
     QFont font;
     QFontMetricsF metrics{QFont()};
-    double lineHeight = 0; // mm
+    double lineHeight = 0;  // mm
+    double widestGlyph = 0; // mm
 };
 
 struct Task
@@ -45,6 +46,8 @@ struct Task
     int row;
 };
 
+class BandSource;
+
 struct BandImage
 {
     PageDisplayList items;
@@ -52,6 +55,10 @@ struct BandImage
     double xOffset = 0;
     const ReportControl* subReport = nullptr; // printed right after this image
     double subReportTop = 0;
+    BandSource* source = nullptr;
+    Task task{Task::Detail, -1, -1};
+    std::vector<bool> openBefore; // the source's groups open before this band
+    bool continuation = false;    // the rest of a band split across pages
 };
 
 struct Placed
@@ -73,6 +80,17 @@ public:
     Report& report() { return m_report; }
     double xOffset() const { return m_xOffset; }
     int currentRow() const { return m_lastRow; }
+
+    // Groups whose header has been given out and whose footer has not.
+    const std::vector<bool>& openGroups() const { return m_open; }
+    void markOpen(const Task& task)
+    {
+        m_open.resize(m_report.groups().size());
+        if (task.type == Task::GroupHeader)
+            m_open[task.group] = true;
+        else if (task.type == Task::GroupFooter)
+            m_open[task.group] = false;
+    }
 
     bool pull(Task& task)
     {
@@ -265,6 +283,7 @@ private:
     int m_nextRow = 0;
     int m_lastRow = -1;
     std::vector<QVariant> m_keys;
+    std::vector<bool> m_open;
     std::vector<Column> m_breakColumns;
     std::vector<Sum> m_sums;
     std::unordered_map<const ReportControl*, Column> m_columns;
@@ -282,6 +301,7 @@ public:
         m_reference.setDotsPerMeterX(dotsPerMeter);
         m_reference.setDotsPerMeterY(dotsPerMeter);
         m_sources.push_back(std::make_unique<BandSource>(report, 0.0));
+        m_main = m_sources.front().get();
     }
 
     bool isFinished() const { return m_finished; }
@@ -296,34 +316,49 @@ public:
         m_page.clear();
 
         double y = margins.top();
-        if (auto header = layoutFixedBand(m_report.pageHeader())) {
+        if (auto header = layoutFixedBand(m_report.pageHeader(), rowOfFirstLine())) {
             m_page.append(header->items, margins.left(), y);
             y += header->height;
         }
         ReportBand& footerBand = m_report.pageFooter();
         const double footerHeight = footerBand.isVisible() && !footerBand.isEmpty() ? footerBand.height() : 0;
         const double bottom = pageHeight - margins.bottom() - footerHeight;
+        const double pageBody = bottom - y;
+        if (BandImage* first = peek(0))
+            y += reprintGroupHeaders(*first, margins.left(), y);
 
         bool hasBody = false;
-        for (;;) {
-            if (!m_pending) {
-                m_pending = nextImage();
-                if (!m_pending)
+        while (BandImage* next = peek(0)) {
+            const double space = bottom - y;
+            if (next->height > space + 1e-6) {
+                // A band that fits on a page of its own moves there whole; a taller one (or one
+                // that does not fit on an empty page) is cut where the page ends.
+                if (hasBody && next->height <= pageBody + 1e-6)
+                    break;
+                if (splitFront(space)) {
+                    place(*m_queue.front(), margins.left(), y);
+                    m_queue.pop_front();
+                    break;
+                }
+                if (hasBody)
+                    break;
+            } else if (hasBody && keepsWithNext(*next)) {
+                const double chain = keptChainHeight();
+                if (y + chain > bottom + 1e-6 && chain <= pageBody + 1e-6)
                     break;
             }
-            if (hasBody && y + m_pending->height > bottom + 1e-6)
-                break;
-            m_page.append(m_pending->items, margins.left() + m_pending->xOffset, y);
-            y += m_pending->height;
+            place(*next, margins.left(), y);
+            y += next->height;
             hasBody = true;
-            if (m_pending->subReport)
-                startSubReport(*m_pending->subReport, m_pending->xOffset);
-            m_pending.reset();
+            std::unique_ptr<BandImage> placed = std::move(m_queue.front());
+            m_queue.pop_front();
+            if (placed->subReport)
+                startSubReport(*placed->subReport, placed->xOffset);
         }
 
-        if (auto footer = layoutFixedBand(footerBand))
+        if (auto footer = layoutFixedBand(footerBand, m_placedMainRow))
             m_page.append(footer->items, margins.left(), pageHeight - margins.bottom() - footerHeight);
-        const bool last = !m_pending && m_sources.empty();
+        const bool last = m_queue.empty() && m_sources.empty();
         if (last) {
             m_finished = true;
             m_document.setComplete(true);
@@ -333,18 +368,126 @@ public:
     }
 
 private:
-    std::unique_ptr<BandImage> layoutFixedBand(ReportBand& band)
+    // The queued band at `index`, laid out ahead when needed; nullptr past the end. Bands after a
+    // sub-report are not read ahead: they come from the sub-report, which starts when placed.
+    BandImage* peek(std::size_t index)
     {
-        BandSource* main = m_mainDone ? nullptr : m_sources.empty() ? nullptr : m_sources.front().get();
-        const int row = main ? main->currentRow() : m_lastMainRow;
+        while (m_queue.size() <= index) {
+            if (!m_queue.empty() && m_queue.back()->subReport)
+                return nullptr;
+            std::unique_ptr<BandImage> image = nextImage();
+            if (!image)
+                return nullptr;
+            m_queue.push_back(std::move(image));
+        }
+        return m_queue[index].get();
+    }
+
+    // The main report's row that the page's first detail line prints, so that data fields of the
+    // page header show it (looked up a few bands ahead; else the last row printed).
+    int rowOfFirstLine()
+    {
+        constexpr std::size_t kLookAhead = 8;
+        for (std::size_t i = 0; i < kLookAhead; ++i) {
+            BandImage* image = peek(i);
+            if (!image)
+                break;
+            if (image->source == m_main && image->task.row >= 0)
+                return image->task.row;
+        }
+        return m_placedMainRow;
+    }
+
+    void place(const BandImage& image, double left, double y)
+    {
+        m_page.append(image.items, left + image.xOffset, y);
+        if (image.source == m_main && image.task.row >= 0)
+            m_placedMainRow = image.task.row;
+    }
+
+    // A group header stays with what follows it down to the first detail line.
+    static bool keepsWithNext(const BandImage& image)
+    {
+        return image.task.type == Task::GroupHeader && !image.continuation;
+    }
+
+    double keptChainHeight()
+    {
+        double height = 0;
+        for (std::size_t i = 0;; ++i) {
+            BandImage* image = peek(i);
+            if (!image)
+                break;
+            height += image->height;
+            if (image->source != m_queue.front()->source || !keepsWithNext(*image))
+                break;
+        }
+        return height;
+    }
+
+    // Cuts the front band where `space` ends; the rest is queued after it. False when nothing
+    // of it can stay above the cut.
+    bool splitFront(double space)
+    {
+        BandImage& front = *m_queue.front();
+        auto rest = std::make_unique<BandImage>();
+        const double cut = front.items.splitAt(space, rest->items);
+        if (cut <= 0)
+            return false;
+        rest->height = front.height - cut;
+        rest->xOffset = front.xOffset;
+        rest->source = front.source;
+        rest->task = front.task;
+        rest->openBefore = front.openBefore;
+        rest->continuation = true;
+        if (front.subReport) {
+            rest->subReport = front.subReport;
+            rest->subReportTop = std::max(0.0, front.subReportTop - cut);
+            front.subReport = nullptr;
+        }
+        front.height = cut;
+        m_queue.insert(m_queue.begin() + 1, std::move(rest));
+        return true;
+    }
+
+    // Prints again, at the top of a page, the headers of the groups that go on from the previous
+    // page and ask for it; returns the height used.
+    double reprintGroupHeaders(const BandImage& first, double left, double y)
+    {
+        BandSource* source = first.source;
+        if (!source)
+            return 0;
+        Report& report = source->report();
+        const int row = first.task.row >= 0 ? first.task.row : source->currentRow();
+        double used = 0;
+        const auto& groups = report.groups();
+        for (std::size_t g = 0; g < groups.size() && g < first.openBefore.size(); ++g) {
+            if (!groups[g]->reprintOnNewPage() || !first.openBefore[g])
+                continue;
+            ReportBand& band = groups[g]->header();
+            report.setCurrentRow(row);
+            if (band.beforePrint())
+                band.beforePrint()();
+            if (!band.isVisible() || band.isEmpty())
+                continue;
+            BandImage image;
+            layoutBand(band, source, row, image);
+            image.subReport = nullptr;
+            m_page.append(image.items, left + source->xOffset(), y + used);
+            used += image.height;
+        }
+        return used;
+    }
+
+    std::unique_ptr<BandImage> layoutFixedBand(ReportBand& band, int row)
+    {
         m_report.setCurrentRow(row);
         if (band.beforePrint())
             band.beforePrint()();
         if (!band.isVisible() || band.isEmpty())
             return nullptr;
         auto image = std::make_unique<BandImage>();
-        BandSource* source = main ? main : m_finishedMain.get();
-        layoutBand(band, source, row, *image);
+        layoutBand(band, m_main, row, *image);
         return image;
     }
 
@@ -354,11 +497,8 @@ private:
             BandSource& source = *m_sources.back();
             Task task;
             if (!source.pull(task)) {
-                if (m_sources.size() == 1) {
-                    m_lastMainRow = source.currentRow();
+                if (m_sources.size() == 1)
                     m_finishedMain = std::move(m_sources.back());
-                    m_mainDone = true;
-                }
                 m_sources.pop_back();
                 continue;
             }
@@ -372,8 +512,12 @@ private:
             if (band.isVisible() && !band.isEmpty()) {
                 image = std::make_unique<BandImage>();
                 image->xOffset = source.xOffset();
+                image->source = &source;
+                image->task = task;
+                image->openBefore = source.openGroups();
                 layoutBand(band, &source, task.row, *image);
             }
+            source.markOpen(task);
             if (task.type == Task::GroupFooter)
                 source.resetSums(task.group);
             if (image)
@@ -403,6 +547,7 @@ private:
             info.font = font;
             info.metrics = QFontMetricsF(font, &m_reference);
             info.lineHeight = info.metrics.height() * kMmPerPixel;
+            info.widestGlyph = info.metrics.maxWidth() * kMmPerPixel;
             it = m_fonts.emplace(key, info).first;
         }
         return it->second;
@@ -453,7 +598,9 @@ private:
         }
     }
 
-    // Places one line of text in its box; returns nothing, appends to `out`.
+    // Places one line of text in its box, appending to `out`. The text's width is measured only
+    // where it is used: to align it, or to learn whether a left-aligned text reaches past its box
+    // (not when it is allowed to, nor when even its widest glyphs could not).
     void placeText(const ReportControl& control, const FontInfo& font, const QString& text, double left,
                    double top, double height, PageDisplayList& out)
     {
@@ -464,16 +611,22 @@ private:
         item.height = static_cast<float>(height);
         item.font = static_cast<std::uint16_t>(font.index);
         item.kind = DisplayText::Plain;
-        const double textWidth = font.metrics.horizontalAdvance(text) * kMmPerPixel;
         const Qt::Alignment align = control.alignment();
+        const bool aligned = align & (Qt::AlignRight | Qt::AlignHCenter);
+        const bool mayClip = !control.autoSize() && text.size() * font.widestGlyph > control.width();
         double textX = left;
-        if (align & Qt::AlignRight)
-            textX = left + control.width() - textWidth;
-        else if (align & Qt::AlignHCenter)
-            textX = left + (control.width() - textWidth) / 2;
+        if (aligned || mayClip) {
+            const double textWidth = font.metrics.horizontalAdvance(text) * kMmPerPixel;
+            if (align & Qt::AlignRight)
+                textX = left + control.width() - textWidth;
+            else if (align & Qt::AlignHCenter)
+                textX = left + (control.width() - textWidth) / 2;
+            if (!control.autoSize() && textWidth > control.width() + 1e-6)
+                item.flags |= DisplayText::Clip;
+        }
+        if (control.kind() == ControlKind::SystemVariable)
+            item.flags |= DisplayText::KeepInside;
         item.textX = static_cast<float>(textX);
-        if (!control.autoSize() && textWidth > control.width() + 1e-6)
-            item.flags |= DisplayText::Clip;
         out.addText(item, text);
     }
 
@@ -498,6 +651,7 @@ private:
             item.kind = DisplayText::PageNoDesc;
             break;
         }
+        item.flags |= DisplayText::KeepInside;
         if (control.alignment() & Qt::AlignRight)
             item.flags |= DisplayText::AlignRight;
         else if (control.alignment() & Qt::AlignHCenter)
@@ -666,10 +820,10 @@ private:
     ReportDocument& m_document;
     QImage m_reference;
     std::vector<std::unique_ptr<BandSource>> m_sources;
+    BandSource* m_main = nullptr; // kept alive by m_sources, then m_finishedMain
     std::unique_ptr<BandSource> m_finishedMain;
-    bool m_mainDone = false;
-    int m_lastMainRow = -1;
-    std::unique_ptr<BandImage> m_pending;
+    int m_placedMainRow = -1;                       // the main report's last row placed on a page
+    std::deque<std::unique_ptr<BandImage>> m_queue; // laid out, not yet placed
     PageDisplayList m_page;
     bool m_finished = false;
     // Node-based, so the FontInfo pointers cached per control stay valid as fonts are added.

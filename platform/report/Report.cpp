@@ -121,6 +121,8 @@ void Report::generate(ReportDocument& document, const ProgressHandler& progress)
 {
     RunGuard running(*this);
     document.setPageSize(m_pageSetup.pageSize());
+    const QMarginsF margins = m_pageSetup.margins();
+    document.setPrintableArea(QRectF(QPointF(0, 0), m_pageSetup.pageSize()).marginsRemoved(margins));
     document.setTitle(m_documentTitle.isEmpty() ? m_name : m_documentTitle);
     setCurrentRow(-1);
     if (m_beforePrint)

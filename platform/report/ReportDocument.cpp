@@ -30,6 +30,7 @@ void ReportDocument::addPage(const PageDisplayList& page)
         throw ReportError(QStringLiteral("Falha ao gravar a página no arquivo temporário do relatório: %1")
                               .arg(m_spool.errorString()));
     m_offsets.push_back(offset);
+    m_spoolBytes = offset + static_cast<qint64>(sizeof length) + length;
 }
 
 std::shared_ptr<const PageDisplayList> ReportDocument::page(int index) const

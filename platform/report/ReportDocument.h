@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QHash>
 #include <QImage>
+#include <QRectF>
 #include <QSizeF>
 #include <QTemporaryFile>
 #include <list>
@@ -31,6 +32,10 @@ public:
     void setPageSize(const QSizeF& mm) { m_pageSize = mm; }
     QDateTime printDateTime() const { return m_printDateTime; }
     void setPrintDateTime(const QDateTime& when) { m_printDateTime = when; }
+    // The part of the paper that may be printed on (the page less its margins), in millimetres
+    // from the paper's top-left corner; texts flagged KeepInside are drawn within it.
+    QRectF printableArea() const { return m_printableArea; }
+    void setPrintableArea(const QRectF& mm) { m_printableArea = mm; }
     QString title() const { return m_title; }
     void setTitle(const QString& title) { m_title = title; }
 
@@ -39,6 +44,7 @@ public:
     void setComplete(bool complete) { m_complete = complete; }
 
     void addPage(const PageDisplayList& page);
+    qint64 spoolBytes() const { return m_spoolBytes; }            // size of the page spool on disk
     std::shared_ptr<const PageDisplayList> page(int index) const; // index 0-based
 
     int fontIndex(const QFont& font);
@@ -52,6 +58,8 @@ public:
 
 private:
     QSizeF m_pageSize{210, 297};
+    QRectF m_printableArea{0, 0, 210, 297};
+    qint64 m_spoolBytes = 0;
     QDateTime m_printDateTime;
     QString m_title;
     bool m_complete = false;

@@ -3,6 +3,8 @@
 // before the first row of each group, its footer after the last one (with the last row's data
 // and the sums reset by this group still holding the group's totals). When an outer group
 // breaks, every inner group breaks too. A break field the pipeline lacks never breaks.
+// A group header is kept on the page of the group's first detail line. With reprintOnNewPage the
+// header prints again at the top of each page that continues the group (column titles).
 
 #include "ReportBand.h"
 
@@ -18,6 +20,8 @@ public:
     const QString& name() const { return m_name; }
     const QString& breakField() const { return m_breakField; }
     void setBreakField(const QString& field) { m_breakField = field; }
+    bool reprintOnNewPage() const { return m_reprintOnNewPage; }
+    void setReprintOnNewPage(bool reprint) { m_reprintOnNewPage = reprint; }
 
     ReportBand& header() { return m_header; }
     ReportBand& footer() { return m_footer; }
@@ -27,6 +31,7 @@ public:
 private:
     QString m_name;
     QString m_breakField;
+    bool m_reprintOnNewPage = false;
     ReportBand m_header;
     ReportBand m_footer;
 };

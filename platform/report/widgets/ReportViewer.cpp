@@ -221,6 +221,9 @@ void ReportViewer::printDocument()
         throw ReportError(QStringLiteral("Aguarde o fim da geração do relatório para imprimir."));
     if (!m_document || m_document->pageCount() == 0)
         throw ReportError(QStringLiteral("Não há páginas para imprimir."));
+    // A run that failed or was cancelled left part of the report: it is shown, never printed.
+    if (!m_document->isComplete())
+        throw ReportError(QStringLiteral("O relatório não foi gerado por completo e não pode ser impresso."));
     PrinterDevice::printDocument(*m_document, m_report ? m_report->printerName() : QString(),
                                  m_report ? m_report->showPrintDialog() : true, this);
 }

@@ -69,3 +69,40 @@ PdfWord PdfText::find(int page, const QString& text) const
             return w;
     return {};
 }
+
+QSizeF PdfText::pageSizeMm(int page) const
+{
+    if (!m_document)
+        return {};
+    std::unique_ptr<Poppler::Page> p(m_document->page(page));
+    return p ? p->pageSizeF() * kMmPerPoint : QSizeF();
+}
+
+QImage PdfText::render(int page, double dpi) const
+{
+    if (!m_document)
+        return {};
+    std::unique_ptr<Poppler::Page> p(m_document->page(page));
+    return p ? p->renderToImage(dpi, dpi) : QImage();
+}
+
+QRectF PdfText::inkBoxMm(int page, double dpi) const
+{
+    const QImage image = render(page, dpi).convertToFormat(QImage::Format_Grayscale8);
+    int left = image.width(), top = image.height(), right = -1, bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const uchar* line = image.constScanLine(y);
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    const double mm = 25.4 / dpi;
+    return QRectF(left * mm, top * mm, (right - left + 1) * mm, (bottom - top + 1) * mm);
+}

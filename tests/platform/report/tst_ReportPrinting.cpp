@@ -1,6 +1,7 @@
 // Printing through a real CUPS queue: the PDF virtual printer that scripts/start-cups.sh starts.
 // The printed file's text is not extractable (the queue rasterises fonts), so content is checked
-// on the PDF device and here only that the job arrives with the same pages.
+// on the PDF device and here that the job arrives with the same pages, page size and scale: the
+// box around the ink of each printed page matches the exported one.
 #include "PdfText.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
@@ -67,6 +68,42 @@ int exportedPages(Report& report, const QTemporaryDir& dir)
     return PdfText(dir.filePath("export.pdf")).pageCount();
 }
 
+// The printed job has the exported file's pages, at the same paper size and the same scale.
+void compareWithExport(const QString& printedPath, const QTemporaryDir& dir)
+{
+    const PdfText exported(dir.filePath("export.pdf"));
+    const PdfText printed(printedPath);
+    QCOMPARE(printed.pageCount(), exported.pageCount());
+    for (int page = 0; page < exported.pageCount(); ++page) {
+        const QSizeF want = exported.pageSizeMm(page);
+        const QSizeF got = printed.pageSizeMm(page);
+        QVERIFY2(qAbs(got.width() - want.width()) < 1 && qAbs(got.height() - want.height()) < 1,
+                 qPrintable(QStringLiteral("page %1: %2 x %3 mm printed, %4 x %5 mm exported")
+                                .arg(page + 1)
+                                .arg(got.width())
+                                .arg(got.height())
+                                .arg(want.width())
+                                .arg(want.height())));
+        const QRectF inkWant = exported.inkBoxMm(page);
+        const QRectF inkGot = printed.inkBoxMm(page);
+        QVERIFY(!inkWant.isEmpty());
+        const double worst =
+            std::max({qAbs(inkGot.left() - inkWant.left()), qAbs(inkGot.top() - inkWant.top()),
+                      qAbs(inkGot.right() - inkWant.right()), qAbs(inkGot.bottom() - inkWant.bottom())});
+        QVERIFY2(worst < 1.5, qPrintable(QStringLiteral("page %1: ink at (%2, %3)-(%4, %5) mm printed, "
+                                                        "(%6, %7)-(%8, %9) mm exported")
+                                             .arg(page + 1)
+                                             .arg(inkGot.left())
+                                             .arg(inkGot.top())
+                                             .arg(inkGot.right())
+                                             .arg(inkGot.bottom())
+                                             .arg(inkWant.left())
+                                             .arg(inkWant.top())
+                                             .arg(inkWant.right())
+                                             .arg(inkWant.bottom())));
+    }
+}
+
 } // namespace
 
 class TestReportPrinting : public QObject
@@ -97,6 +134,7 @@ void TestReportPrinting::printerDeviceJobReachesTheQueue()
     QString printed;
     QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
     QCOMPARE(PdfText(printed).pageCount(), pages);
+    compareWithExport(printed, dir);
     QFile::remove(printed);
 }
 
@@ -115,6 +153,7 @@ void TestReportPrinting::viewerPrintsTheSamePages()
     QString printed;
     QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
     QCOMPARE(PdfText(printed).pageCount(), pages);
+    compareWithExport(printed, dir);
     QFile::remove(printed);
 }
 
@@ -142,6 +181,7 @@ void TestReportPrinting::printDialogComesFirst()
     QString printed;
     QTRY_VERIFY_WITH_TIMEOUT(!(printed = printedFile(title)).isEmpty(), 60000);
     QCOMPARE(PdfText(printed).pageCount(), pages);
+    compareWithExport(printed, dir);
     QFile::remove(printed);
 }
 
@@ -159,14 +199,18 @@ void TestReportPrinting::unknownPrinterIsAnError()
 }
 
 // Without the queue the program says why and exits with CTest's skip code, so the run shows the
-// test as skipped rather than passed.
+// test as skipped rather than passed; under CI (CI=true) a missing queue is a failure.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     if (QPrinterInfo::printerInfo(kQueue).isNull()) {
-        std::fprintf(stderr, "SKIPPED: no CUPS queue named \"PDF\"; run scripts/start-cups.sh (as root or "
-                             "with sudo) before the tests.\n");
-        return kSkipped;
+        const bool underCi =
+            qEnvironmentVariable("CI").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        std::fprintf(stderr,
+                     "%s: no CUPS queue named \"PDF\"; run scripts/start-cups.sh (as root or "
+                     "with sudo) before the tests.\n",
+                     underCi ? "FAILED" : "SKIPPED");
+        return underCi ? 1 : kSkipped;
     }
     TestReportPrinting test;
     return QTest::qExec(&test, argc, argv);
