@@ -801,6 +801,18 @@ private:
         out.addImage({QRectF(corner, size), box, m_document.imageIndex(picture)});
     }
 
+    static double contentBottom(const PageDisplayList& items)
+    {
+        double bottom = 0;
+        for (const DisplayText& t : items.texts())
+            bottom = std::max(bottom, double(t.y + t.height));
+        for (const DisplayLine& l : items.lines())
+            bottom = std::max(bottom, double(std::max(l.y1, l.y2) + l.weight / 2));
+        for (const DisplayImage& i : items.images())
+            bottom = std::max(bottom, i.clip.bottom());
+        return bottom;
+    }
+
     void layoutBand(ReportBand& band, BandSource* source, int row, BandImage& image)
     {
         QHash<QString, Placed> placed;
@@ -812,6 +824,8 @@ private:
                 growth = std::max(growth, p.bottom - p.designBottom);
         }
         image.height = band.height() + (band.dynamicHeight() ? growth : 0.0);
+        if (band.dynamicHeight()) // and always tall enough for what it prints
+            image.height = std::max(image.height, contentBottom(image.items));
         if (image.subReport)
             image.height = image.subReportTop;
     }

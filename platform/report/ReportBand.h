@@ -4,8 +4,8 @@
 // The event runs every time the band is about to print, before its controls are read, so code
 // can change captions, data fields, visibility and heights for this printing; changes stay
 // until set again. A hidden band is skipped (its event still runs first, so it can show
-// itself). With a dynamic height the band grows with stretching and shifted controls; a fixed
-// band keeps its height. Heights in millimetres.
+// itself). With a dynamic height the band grows with stretching and shifted controls, and is at
+// least as tall as the lowest thing it prints; a fixed band keeps its height. Heights in millimetres.
 
 #include "ReportControl.h"
 
