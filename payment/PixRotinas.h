@@ -9,7 +9,10 @@
 //   releases both on every path. A bank other than 341 gives empty results (or false) and no error.
 // - A failed HTTP status is the PSP's problem: the routine returns empty results. Transport and
 //   authentication failures, and a payer name without CPF or CNPJ ("Caso o Nome do Devedor seja
-//   Informado, é necessário informar CPF ou CNPJ"), throw a zarno::pix::PixError.
+//   Informado, é necessário informar CPF ou CNPJ"), throw a zarno::pix::PixError. So do, before
+//   any request, a stored transaction id (QR_TXID) or location id (QR_IDLOCATION) that is not
+//   valid and an amount that is not a finite number within the money range; the error names the
+//   value.
 // - Amounts go out with four decimals rounded to nearest; the payer's document, reduced to its
 //   digits, is a CPF up to 11 digits and a CNPJ above. New transaction ids are 32 hexadecimal
 //   digits.
