@@ -10,6 +10,11 @@ Translation OracleDialect::translate(const std::string& sql, sqlite3* db) const
     return oracle::OracleTranslator::translate(sql, db);
 }
 
+Translation OracleDialect::translate(const std::string& sql, sqlite3* db, const BindTypes& binds) const
+{
+    return oracle::OracleTranslator::translate(sql, db, binds);
+}
+
 void OracleDialect::install(sqlite3* db) const
 {
     if (!oracle::OracleFunctions::install(db))

@@ -16,6 +16,9 @@ class OracleDialect : public SqlDialect
 {
 public:
     Translation translate(const std::string& sql, struct sqlite3* db) const override;
+    // A parameter bound as a date is a DATE to the statement and one bound as text is text
+    // (compared with a DATE column it is read with the session's date format).
+    Translation translate(const std::string& sql, struct sqlite3* db, const BindTypes& binds) const override;
     void install(struct sqlite3* db) const override;
 };
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <optional>
 
 namespace zarno::db::oracle {
@@ -75,7 +76,18 @@ struct Resolved
 class Translator
 {
 public:
-    Translator(const std::string& sql, sqlite3* db) : m_sql(sql), m_catalog(db) {}
+    Translator(const std::string& sql, sqlite3* db, const BindTypes& binds) : m_sql(sql), m_catalog(db)
+    {
+        for (const auto& [name, type] : binds) {
+            std::string upper = name;
+            for (char& c : upper)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            if (type == FieldType::Date || type == FieldType::DateTime)
+                m_bindTypes[upper] = SqlType::Date;
+            else if (type == FieldType::Text)
+                m_bindTypes[upper] = SqlType::Text;
+        }
+    }
 
     Translation run()
     {
@@ -752,7 +764,7 @@ private:
         case Expr::Kind::Column:
             return column(e, scope);
         case Expr::Kind::Param:
-            return {e.text, SqlType::Unknown};
+            return {e.text, bindType(e.text)};
         case Expr::Kind::Unary: {
             TypedSql a = expr(*e.args[0], scope);
             if (e.text == "NOT")
@@ -1052,7 +1064,18 @@ private:
         bool m_saved;
     };
 
+    // The type of a bind variable ":NAME" as bound; Unknown when the caller did not say.
+    SqlType bindType(const std::string& parameter) const
+    {
+        std::string name = parameter.substr(parameter.empty() || parameter[0] != ':' ? 0 : 1);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const auto it = m_bindTypes.find(name);
+        return it == m_bindTypes.end() ? SqlType::Unknown : it->second;
+    }
+
     const std::string& m_sql;
+    std::map<std::string, SqlType> m_bindTypes;
     OracleCatalog m_catalog;
     int m_inlineViews = 0;
     bool m_marksAllowed = false;
@@ -1060,9 +1083,9 @@ private:
 
 } // namespace
 
-Translation OracleTranslator::translate(const std::string& sql, sqlite3* db)
+Translation OracleTranslator::translate(const std::string& sql, sqlite3* db, const BindTypes& binds)
 {
-    return Translator(sql, db).run();
+    return Translator(sql, db, binds).run();
 }
 
 } // namespace zarno::db::oracle

@@ -28,7 +28,7 @@ namespace zarno::db::oracle {
 class OracleTranslator
 {
 public:
-    static Translation translate(const std::string& sql, sqlite3* db);
+    static Translation translate(const std::string& sql, sqlite3* db, const BindTypes& binds = {});
 };
 
 } // namespace zarno::db::oracle

@@ -6,9 +6,7 @@
 #include "SqliteErrorText.h"
 
 #include <QFileInfo>
-
 #include <cstring>
-
 #include <sqlite3.h>
 
 namespace zarno::db {
@@ -128,13 +126,24 @@ std::string SqliteConnection::errorText(int code) const
     return m_dialect ? oracleStyleMessage(extended, message) : message;
 }
 
-const Translation& SqliteConnection::translation(const std::string& sql)
+// The dialect may translate a text differently by the types bound to it (a date against a
+// number), so those types are part of the cache key.
+const Translation& SqliteConnection::translation(const std::string& sql, const BoundParams& params)
 {
-    auto it = m_translations.find(sql);
+    BindTypes types;
+    std::string key = sql;
+    for (const auto& [name, value] : params) {
+        const FieldType type = value.type();
+        if (type != FieldType::Date && type != FieldType::DateTime && type != FieldType::Text)
+            continue;
+        types.emplace_back(name.toStdString(), type);
+        key += '\0' + name.toUpper().toStdString() + '=' + std::to_string(static_cast<int>(type));
+    }
+    auto it = m_translations.find(key);
     if (it != m_translations.end())
         return *it->second;
-    auto translated = std::make_shared<const Translation>(m_dialect->translate(sql, m_db));
-    return *m_translations.emplace(sql, std::move(translated)).first->second;
+    auto translated = std::make_shared<const Translation>(m_dialect->translate(sql, m_db, types));
+    return *m_translations.emplace(key, std::move(translated)).first->second;
 }
 
 void SqliteConnection::bind(sqlite3_stmt* stmt, const BoundParams& params, const std::string& original)
@@ -197,7 +206,7 @@ std::unique_ptr<DriverCursor> SqliteConnection::execute(const std::string& sql, 
     std::vector<std::string> statements;
     std::vector<ColumnHint> hints;
     if (m_dialect) {
-        const Translation& t = translation(sql);
+        const Translation& t = translation(sql, params);
         statements = t.statements;
         hints = t.columns;
     } else {
@@ -219,7 +228,8 @@ std::unique_ptr<DriverCursor> SqliteConnection::execute(const std::string& sql, 
                 continue;
             bind(guard.stmt, params, sql);
             if (lastText && onlyTrivia(rest))
-                return std::make_unique<SqliteCursor>(self, guard.release(), hints, m_dialect != nullptr, sql);
+                return std::make_unique<SqliteCursor>(self, guard.release(), hints, m_dialect != nullptr,
+                                                      sql);
             SqliteCursor earlier(self, guard.release(), {}, m_dialect != nullptr, sql);
             std::vector<Value> ignored;
             while (earlier.fetch(ignored)) {

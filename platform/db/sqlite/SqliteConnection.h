@@ -30,7 +30,7 @@ public:
     std::string errorText(int code) const;
 
 private:
-    const Translation& translation(const std::string& sql);
+    const Translation& translation(const std::string& sql, const BoundParams& params);
     void bind(sqlite3_stmt* stmt, const BoundParams& params, const std::string& original);
 
     std::shared_ptr<const SqlDialect> m_dialect;
