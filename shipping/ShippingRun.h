@@ -1,8 +1,32 @@
 #pragma once
 // ShippingRun: one report run of the Shipping Report window, what B_Visualiza and B_Imprime do
 // (through the base window's guard). `sender` is the button that was clicked.
+//
+// In order: the checks of the criteria (a message box and the focus on the control at fault; no
+// criterion ends the run there, the others stop it silently), the shipped-items check of the
+// window when a load list or order is in its box, the line list; then the type's handler
+// (rgTipoImpressaoNovoClick: base statement, layout, the box number unticked for the synthetic
+// report), the report request built from the window's criteria, Q_Expedicao opened on it and,
+// with rows, Q_ResumoAbate on the slaughter-lot summary and the report to the printer (sender
+// B_Imprime) or the preview. Without rows a message says so. A database error while opening
+// either query leaves that query closed and goes on to the caller (the window's error guard).
+//
+// Where a run with rows goes can be replaced (setOutput), for a driver without a display; the
+// default previews or prints the report that reportFor() builds.
+
+#include "shipping/request/ReportRequest.h"
+#include "shipping/request/ShippingCriteria.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
 
 class QObject;
+
+namespace zarno::report {
+class QueryPipeline;
+class Report;
+} // namespace zarno::report
 
 namespace zarno::shipping {
 
@@ -11,7 +35,41 @@ class TF_RExpedicao;
 class ShippingRun
 {
 public:
-    static void run(TF_RExpedicao& window, QObject* sender);
+    enum class Outcome
+    {
+        Stopped, // a check failed (its message shown)
+        NoRows,  // the no-rows message shown
+        Reported // previewed or printed
+    };
+    using Output = std::function<void(TF_RExpedicao& window, const ReportRequest& request, bool printer)>;
+
+    static Outcome run(TF_RExpedicao& window, QObject* sender);
+
+    // The checks and the request, without opening anything; nullopt when the run ends at the first
+    // check (no criterion). The other checks stop with a silent abort after their message.
+    static std::optional<ReportRequest> prepare(TF_RExpedicao& window, QObject* sender);
+
+    // The criteria as the window's controls hold them.
+    static ShippingCriteria criteriaOf(const TF_RExpedicao& window);
+
+    // Builds and opens Q_ResumoAbate from the request.
+    static void AbreResumoAbate(TF_RExpedicao& window, const ReportRequest& request);
+
+    // The report of an opened run with the pipeline over Q_Expedicao it reads.
+    struct PreparedReport
+    {
+        PreparedReport();
+        PreparedReport(PreparedReport&&) noexcept;
+        ~PreparedReport();
+        std::unique_ptr<report::QueryPipeline> rows;
+        std::unique_ptr<report::Report> report;
+    };
+    static PreparedReport reportFor(TF_RExpedicao& window, const ReportRequest& request);
+
+    static void setOutput(Output output);
+    static void resetOutput();
+
+    static const QString kNoRows;
 };
 
 } // namespace zarno::shipping

@@ -41,7 +41,26 @@ public:
     void logout() { m_database.reset(); }
 
     // First column of the first row of a plain SQLite statement, as a double (0 when no row/null).
-    double scalar(const std::string& sql) const
+    double scalar(const std::string& sql) const { return std::stod("0" + first(sql, true)); }
+
+    // First column of the first row as text ("" when no row/null).
+    std::string text(const std::string& sql) const { return first(sql, false); }
+
+    // Runs plain SQLite statements on the logged-in session's own connection (fixture changes
+    // while the window's queries hold the file).
+    void execOnSession(const std::string& sql) const
+    {
+        auto* db = static_cast<sqlite3*>(m_database->connection().nativeHandle());
+        char* error = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error);
+        const std::string message = error ? error : "";
+        sqlite3_free(error);
+        if (rc != SQLITE_OK)
+            throw std::runtime_error(message);
+    }
+
+private:
+    std::string first(const std::string& sql, bool number) const
     {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(m_path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
@@ -52,15 +71,16 @@ public:
             sqlite3_close(db);
             throw std::runtime_error(error);
         }
-        double value = 0;
-        if (sqlite3_step(statement) == SQLITE_ROW)
-            value = sqlite3_column_double(statement, 0);
+        std::string value;
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL) {
+            value = number ? std::to_string(sqlite3_column_double(statement, 0))
+                           : reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        }
         sqlite3_finalize(statement);
         sqlite3_close(db);
         return value;
     }
 
-private:
     DemoDatabase()
     {
         if (!m_dir.isValid())

@@ -1,0 +1,237 @@
+// expedicao-report run as a process on the demo database: exit codes and the window's messages
+// for a table of command lines, the explained statements against the request built directly from
+// the same criteria, and the PDF read back with poppler against a hand-written total.
+
+#include "DemoDatabase.h"
+#include "shipping/request/ExplainJson.h"
+#include "shipping/request/ObservacoesRomaneio.h"
+#include "shipping/request/ReportRequestBuilder.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace zarno::shipping;
+using namespace shipping_test;
+
+namespace {
+
+struct CommandResult
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class ExpedicaoReport : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        DemoDatabase::instance();
+        s_dir = new QTemporaryDir;
+        QFile password(s_dir->filePath("password"));
+        ASSERT_TRUE(password.open(QIODevice::WriteOnly));
+        password.write(zarno::standin::DemoOptions::kDefaultUserPassword);
+        password.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+
+    static CommandResult run(const QStringList& arguments)
+    {
+        QProcess process;
+        QStringList all = {"--db",
+                           DemoDatabase::instance().path(),
+                           "--user",
+                           "ZARNO",
+                           "--password-file",
+                           s_dir->filePath("password")};
+        process.start(ZARNO_BINARY_DIR "/bin/expedicao-report", all + arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                QString::fromUtf8(process.readAllStandardError())};
+    }
+
+    static double busiestLoadList()
+    {
+        return DemoDatabase::instance().scalar(
+            "SELECT PED.SEQUENCIAL_ROMANEIO FROM \"ZARNO_VEN.PEDIDO\" PED"
+            " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
+            " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = "
+            "ITP.SEQUENCIAL_ITEM_PEDIDO"
+            " WHERE PED.CODIGO_EMPRESA = 1 GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1");
+    }
+
+    static QTemporaryDir* s_dir;
+};
+
+QTemporaryDir* ExpedicaoReport::s_dir = nullptr;
+
+struct CommandCase
+{
+    const char* name;
+    QStringList arguments;
+    int exitCode;
+    const char* message; // a line standard error must hold ("" when it need not hold any)
+};
+
+const QString kRomaneio = "@ROMANEIO@"; // replaced by the busiest load list of company 1
+
+class ExpedicaoReportCases : public ExpedicaoReport, public ::testing::WithParamInterface<CommandCase>
+{
+};
+
+TEST_P(ExpedicaoReportCases, ExitCodeAndMessage)
+{
+    QStringList arguments = GetParam().arguments;
+    arguments.replaceInStrings(kRomaneio, QString::number(busiestLoadList()));
+    const CommandResult result = run(arguments);
+    EXPECT_EQ(result.exitCode, GetParam().exitCode) << result.err.toStdString();
+    const QString message = QString::fromUtf8(GetParam().message);
+    if (!message.isEmpty())
+        EXPECT_TRUE(result.err.split('\n').contains(message)) << result.err.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, ExpedicaoReportCases,
+    ::testing::Values(
+        CommandCase{"explains a load list", {"--empresa", "1", "--romaneio", kRomaneio, "--explain"}, 0, ""},
+        CommandCase{
+            "no criterion", {"--empresa", "1", "--explain"}, 3, "É Necessário escolher uma das opções!!!"},
+        CommandCase{
+            "only the region", {"--regiao", "1", "--explain"}, 3, "É Necessário escolher uma das opções!!!"},
+        CommandCase{"box number alone in a synthetic run",
+                    {"--caixa", "X", "--sintetico", "--explain"},
+                    3,
+                    "É Necessário escolher uma das opções!!!"},
+        CommandCase{"production dates reversed",
+                    {"--romaneio", kRomaneio, "--producao", "02/12/2026,01/12/2026", "--explain"},
+                    3,
+                    "Data de Produção Inválida!!!"},
+        CommandCase{"packing dates reversed",
+                    {"--romaneio", kRomaneio, "--etiqueta", "02/12/2026,01/12/2026", "--explain"},
+                    3,
+                    "Data de Produção Inválida!!!"},
+        CommandCase{
+            "movement reversed by one second",
+            {"--romaneio", kRomaneio, "--movimento", "01/12/2026 10:00:01,01/12/2026 10:00:00", "--explain"},
+            3,
+            "Data de Movimentação Inválida!!!"},
+        CommandCase{"invoicing dates reversed",
+                    {"--romaneio", kRomaneio, "--faturamento", "02/12/2026,01/12/2026", "--explain"},
+                    3,
+                    "Data de Faturamento Inválida!!!"},
+        CommandCase{
+            "production order 0 alone",
+            {"--op", "0", "--explain"},
+            3,
+            "É Necessário escolher mais uma das opções ou informar um número de Ordem de Produção!!!"},
+        CommandCase{"a load list without shipped items",
+                    {"--romaneio", "999999", "--explain"},
+                    3,
+                    "Atenção! O Romaneio ou Pedido não possui itens expedidos. Por favor, verifique!"},
+        CommandCase{"a bad line list",
+                    {"--romaneio", kRomaneio, "--linhas", "10,1'; DROP TABLE X --", "--explain"},
+                    3,
+                    "Código de linha inválido na lista de linhas: \"1'; DROP TABLE X --\"!!!"},
+        CommandCase{"an empty line list",
+                    {"--romaneio", kRomaneio, "--linhas", " ", "--explain"},
+                    3,
+                    "Código de linha inválido na lista de linhas: \"\"!!!"},
+        CommandCase{"no rows: both lines of the message",
+                    {"--empresa", "1", "--romaneio", "0", "--pdf", "/dev/null"},
+                    1,
+                    "Por favor verifique se seu usuário pode visualizar todas as regiões de venda ou se tem "
+                    "permissão em pelo menos uma!"},
+        CommandCase{"no rows: first line",
+                    {"--empresa", "1", "--cliente", "0"},
+                    1,
+                    "Não há nada para Imprimir ou Usuário sem permissões!"},
+        CommandCase{
+            "production order with the synthetic type", {"--op", "3", "--sintetico", "--explain"}, 2, ""},
+        CommandCase{"break without the synthetic type", {"--romaneio", "1", "--quebra", "pedido"}, 2, ""},
+        CommandCase{"unknown option", {"--romaneio", "1", "--bogus"}, 2, ""},
+        CommandCase{"malformed date", {"--producao", "31/02/2026,01/03/2026", "--explain"}, 2, ""},
+        CommandCase{"malformed date-time", {"--movimento", "01/12/2026,02/12/2026", "--explain"}, 2, ""},
+        CommandCase{"company not in the list", {"--empresa", "99", "--romaneio", "1", "--explain"}, 2, ""},
+        CommandCase{"explain with an output", {"--romaneio", "1", "--explain", "--pdf", "x.pdf"}, 2, ""},
+        CommandCase{"unwritable PDF",
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--pdf", "/nonexistent/a.pdf"},
+                    4,
+                    ""}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        return name;
+    });
+
+TEST_F(ExpedicaoReport, ExplainsWhatTheRequestBuilderBuildsFromTheSameCriteria)
+{
+    const double romaneio = busiestLoadList();
+    const CommandResult result =
+        run({"--empresa", "1", "--romaneio", QString::number(romaneio), "--sintetico", "--quebra", "pedido",
+             "--rastreabilidade", "--observacao", "--linhas", "1, 2", "--explain"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+
+    ShippingCriteria criteria;
+    criteria.empresa = 1;
+    criteria.synthetic = true;
+    criteria.quebra = 1;
+    criteria.rastreabilidade = true;
+    criteria.observacoes = true;
+    criteria.romaneio = {true, romaneio};
+    criteria.linhas = {true, "1, 2"};
+    const ReportRequest request = ReportRequestBuilder::build(criteria);
+    EXPECT_EQ(QJsonDocument::fromJson(result.out.toUtf8()),
+              QJsonDocument::fromJson(ExplainJson::render(request)))
+        << result.out.toStdString();
+}
+
+TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
+{
+    const double romaneio = busiestLoadList();
+    const QString pdf = s_dir->filePath("sintetico.pdf");
+    const CommandResult result =
+        run({"--empresa", "1", "--romaneio", QString::number(romaneio), "--sintetico", "--pdf", pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
+    QString totals;
+    for (const QString& line : lines) {
+        if (line.trimmed().startsWith("Total"))
+            totals = line.simplified();
+    }
+    ASSERT_FALSE(totals.isEmpty());
+    const auto sum = [romaneio](const std::string& expression) {
+        return DemoDatabase::instance().scalar(
+            "SELECT TOTAL(" + expression +
+            ") FROM \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL"
+            " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"
+            " JOIN \"ZARNO_VEN.PEDIDO\" PED ON PED.SEQUENCIAL_PEDIDO = ITP.SEQUENCIAL_PEDIDO"
+            " LEFT JOIN \"ZARNO_PCP.LOTE_ENTRADA\" LE ON LE.ID_ITEM_PEDIDO_LOTE = IPL.ID_ITEM_PEDIDO_LOTE"
+            " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO = " +
+            std::to_string(static_cast<long long>(romaneio)));
+    };
+    // Qtde, Nº Peças, Peso, Peso Bruto, with a decimal comma.
+    const QString expected = QStringLiteral("Total %1 %2 %3 %4")
+                                 .arg(sum("IPL.QUANTIDADE"))
+                                 .arg(sum("COALESCE(LE.QUANTIDADE, 0)"))
+                                 .arg(QString::number(sum("IPL.PESO"), 'f', 3).replace('.', ','))
+                                 .arg(QString::number(sum("COALESCE(LE.TARA_TOTAL, 0) + "
+                                                          "COALESCE(LE.PESO_PADRAO_REAL, IPL.PESO)"),
+                                                      'f', 3)
+                                          .replace('.', ','));
+    EXPECT_EQ(totals, expected);
+}
+
+} // namespace

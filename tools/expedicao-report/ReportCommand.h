@@ -1,0 +1,58 @@
+#pragma once
+// ReportCommand: one run of the Shipping Report window without a display, acting as its user
+// would: the company chosen in the list, each criterion given ticked (its click handler), filled
+// and left (its exit handler), every other criterion unticked, then the report type, the break and
+// the options through their handlers, the title last; then the run of the report buttons
+// (ShippingRun) with the report written to a PDF file and/or printed, or only explained as JSON.
+// The window's messages go to standard error, a carriage return written as a line break.
+//
+// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold), 3 a check of the
+// window stopped the run, 4 a database or output error.
+
+#include "ReportCommandOptions.h"
+
+#include <QTextStream>
+#include <memory>
+
+namespace zarno::db {
+class Database;
+}
+namespace zarno::shipping {
+class TF_RExpedicao;
+}
+
+namespace zarno::tools {
+
+class ReportCommand
+{
+public:
+    enum ExitCode
+    {
+        Done = 0,
+        NoRows = 1,
+        Usage = 2,
+        Stopped = 3,
+        Failed = 4
+    };
+
+    ReportCommand(const ReportCommandOptions& options, QTextStream& out, QTextStream& err);
+    ~ReportCommand();
+    int run();
+
+private:
+    void login();
+    void chooseCompany(shipping::TF_RExpedicao& window);
+    void fillCriteria(shipping::TF_RExpedicao& window);
+    void chooseTypeAndOptions(shipping::TF_RExpedicao& window);
+    int explain(shipping::TF_RExpedicao& window);
+    int report(shipping::TF_RExpedicao& window);
+    void writeError(const QString& text);
+
+    const ReportCommandOptions& m_options;
+    QTextStream& m_out;
+    QTextStream& m_err;
+    bool m_handlerFailed = false;
+    std::unique_ptr<db::Database> m_database; // "Data_Base"
+};
+
+} // namespace zarno::tools
