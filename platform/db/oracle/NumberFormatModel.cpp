@@ -48,6 +48,7 @@ NumberFormatModel::NumberFormatModel(std::string_view formatText) : m_text(forma
     }
     const auto point = format.find_first_of(".D");
     m_hasPoint = point != std::string::npos;
+    m_pointIsD = m_hasPoint && format[point] == 'D';
     m_intFormat = format.substr(0, point);
     const std::string decFormat = m_hasPoint ? format.substr(point + 1) : std::string();
     for (char c : decFormat)
@@ -128,13 +129,13 @@ void NumberFormatModel::layout(bool negative, const std::string& digits, const s
     bool digitBefore = false;
     for (std::size_t k = 0; k < intFormat.size(); ++k) {
         if (intFormat[k] == ',' || intFormat[k] == 'G')
-            field[k] = digitBefore ? ',' : ' ';
+            field[k] = digitBefore ? (intFormat[k] == 'G' ? m_group : ',') : ' ';
         digitBefore = digitBefore || std::isdigit(static_cast<unsigned char>(field[k]));
     }
     if (field.find_first_not_of(' ') == std::string::npos && m_decimals == 0 && !field.empty())
         field.back() = '0';
     if (m_hasPoint) {
-        field += '.';
+        field += m_pointIsD ? m_decimal : '.';
         field += fraction;
     }
     // A zero after rounding has no sign.

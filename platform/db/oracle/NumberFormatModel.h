@@ -17,6 +17,13 @@ public:
     static bool isNumberFormat(std::string_view format);
 
     // Appends the value written with the model to `out`.
+    // D and G write the session's decimal and group characters ('.' and ',' are always themselves).
+    void setNumericCharacters(char decimal, char group)
+    {
+        m_decimal = decimal;
+        m_group = group;
+    }
+
     void write(double value, std::string& out) const;
     // The same for a whole number of any size, every digit kept (18-digit codes do not fit a double).
     void writeWhole(long long value, std::string& out) const;
@@ -37,6 +44,9 @@ private:
     std::size_t m_intSlots = 0;
     std::size_t m_firstZero = std::string::npos;
     std::size_t m_overflowLength = 0;
+    bool m_pointIsD = false;
+    char m_decimal = '.';
+    char m_group = ',';
 };
 
 } // namespace zarno::db::oracle

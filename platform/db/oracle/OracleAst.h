@@ -44,6 +44,7 @@ struct Expr
         Unary,    // text: "-", "+", "NOT"; args[0]
         Binary,   // text: operator ("AND", "OR", "=", "<>", "<", "+", "||", ...); args[0], args[1]
         Function, // parts: name; args; distinct; starArg (COUNT(*)); over (analytic)
+                  // CAST(x AS type[(p[, s])]): text the type, args x [, p [, s]]
         Case,     // args: [operand] when/then pairs [else]; hasOperand, hasElse
         Subquery, // query: a scalar subquery
         Exists,   // query
@@ -131,6 +132,7 @@ struct Statement
         Update,
         Call,
         SetRole,
+        AlterSession, // ALTER SESSION SET setting = 'value'
         Null
     };
     Kind kind = Kind::Select;
@@ -143,6 +145,8 @@ struct Statement
     std::unique_ptr<Expr> call;                // Call: a Function or Column expression
     Name role;                                 // SetRole
     std::string password;                      // SetRole
+    std::string setting;                       // AlterSession: the parameter, upper case
+    std::string settingValue;                  // AlterSession
 };
 
 } // namespace zarno::db::oracle

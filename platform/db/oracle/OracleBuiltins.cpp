@@ -76,7 +76,10 @@ public:
             return {call("ora_to_date"), SqlType::Date};
         }
         if (n == "TO_NUMBER") {
-            expectArgs(1, 1);
+            expectArgs(1, 2);
+            if (m_args.size() == 2)
+                return {"ora_to_number(" + asTextArgument(m_args[0]).text + ", " + m_args[1].text + ")",
+                        SqlType::Number};
             return {"ora_number(" + m_args[0].text + ")", SqlType::Number};
         }
         if (n == "ADD_MONTHS") {

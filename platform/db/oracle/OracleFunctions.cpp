@@ -24,6 +24,8 @@ struct NlsSettings
 {
     NlsSettings() : dateFormat("DD/MM/YYYY") {}
     DateFormatModel dateFormat;
+    char decimal = '.'; // NLS_NUMERIC_CHARACTERS
+    char group = ',';
 };
 
 NlsSettings& nls(sqlite3_context* ctx)
@@ -162,7 +164,7 @@ template <class Model> class KeptModel
 public:
     KeptModel(sqlite3_context* ctx, int argument, std::string_view text) : m_ctx(ctx), m_argument(argument)
     {
-        m_model = static_cast<const Model*>(sqlite3_get_auxdata(ctx, argument));
+        m_model = static_cast<Model*>(sqlite3_get_auxdata(ctx, argument));
         if (!m_model || m_model->text() != text) {
             m_fresh = std::make_unique<Model>(text);
             m_model = m_fresh.get();
@@ -178,11 +180,12 @@ public:
     }
 
     const Model& operator*() const { return *m_model; }
+    Model& modifiable() { return *m_model; }
 
 private:
     sqlite3_context* m_ctx;
     int m_argument;
-    const Model* m_model = nullptr;
+    Model* m_model = nullptr;
     std::unique_ptr<Model> m_fresh;
 };
 
@@ -404,7 +407,8 @@ void charNumber(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const TextArgument format(argv[1]);
     if (format.isNull())
         return sqlite3_result_null(ctx);
-    const KeptModel<NumberFormatModel> model(ctx, 1, format.view());
+    KeptModel<NumberFormatModel> model(ctx, 1, format.view());
+    model.modifiable().setNumericCharacters(nls(ctx).decimal, nls(ctx).group);
     std::string& out = scratch();
     if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER)
         (*model).writeWhole(sqlite3_value_int64(argv[0]), out);
@@ -594,13 +598,77 @@ void raiseError(sqlite3_context* ctx, int, sqlite3_value** argv)
     throw OracleFormatError(std::string(message.view()));
 }
 
+// TO_NUMBER(text, format): the format's group separators (G and ',') are left out and its decimal
+// character (D or '.') read as the point; any other character is no number (ORA-01722).
+void toNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const TextArgument text(argv[0]);
+    const TextArgument format(argv[1]);
+    if (text.isNull() || format.isNull())
+        return sqlite3_result_null(ctx);
+    const std::string_view f = format.view();
+    if (!NumberFormatModel::isNumberFormat(f))
+        throw OracleFormatError("ORA-01481: invalid number format model");
+    auto has = [&f](char c) { return f.find(c) != std::string_view::npos; };
+    const NlsSettings& settings = nls(ctx);
+    const bool groupG = has('G') || has('g'), decimalD = has('D') || has('d');
+    // The digits the format holds before and after its decimal character.
+    std::size_t integerSlots = 0, fractionSlots = 0;
+    bool inFraction = false;
+    for (const char c : f) {
+        if (c == '.' || c == 'D' || c == 'd')
+            inFraction = true;
+        else if (c == '9' || c == '0')
+            ++(inFraction ? fractionSlots : integerSlots);
+    }
+    std::string plain;
+    std::size_t integerDigits = 0, fractionDigits = 0;
+    bool seenPoint = false;
+    for (const char c : text.view()) {
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            ++(seenPoint ? fractionDigits : integerDigits);
+            plain += c;
+        } else if (c == '-' || c == '+' || c == ' ') {
+            plain += c;
+        } else if (!seenPoint &&
+                   ((decimalD && c == settings.decimal) || (!decimalD && c == '.' && has('.')))) {
+            seenPoint = true;
+            plain += '.';
+        } else if (!((groupG && c == settings.group) || (c == ',' && has(',')))) {
+            throw OracleFormatError("ORA-01722: invalid number");
+        }
+    }
+    if (integerDigits > integerSlots || fractionDigits > fractionSlots)
+        throw OracleFormatError("ORA-01722: invalid number");
+    if (const auto whole = wholeNumberText(plain))
+        return sqlite3_result_int64(ctx, *whole);
+    resultNumber(ctx, OracleFormat::parseNumber(plain));
+}
+
 void setNls(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     const TextArgument name(argv[0]);
     const TextArgument value(argv[1]);
-    if (name.isNull() || value.isNull() || OracleFormat::upper(name.view()) != "NLS_DATE_FORMAT")
+    const std::string setting = name.isNull() ? std::string() : OracleFormat::upper(name.view());
+    if (value.isNull())
         throw OracleFormatError("ORA-00922: missing or invalid option");
-    nls(ctx).dateFormat = DateFormatModel(value.view()); // an invalid model is refused before it is kept
+    if (setting == "NLS_DATE_FORMAT") {
+        nls(ctx).dateFormat = DateFormatModel(value.view()); // an invalid model is refused before it is kept
+    } else if (setting == "NLS_NUMERIC_CHARACTERS") {
+        // Two characters, decimal then group, different, neither a digit, sign or blank.
+        const std::string_view v = value.view();
+        auto allowed = [](char c) {
+            return !std::isdigit(static_cast<unsigned char>(c)) && c != '+' && c != '-' && c != ' ' &&
+                   c != '<' && c != '>';
+        };
+        if (v.size() != 2 || v[0] == v[1] || !allowed(v[0]) || !allowed(v[1]))
+            throw OracleFormatError(
+                "ORA-12705: Cannot access NLS data files or invalid environment specified");
+        nls(ctx).decimal = v[0];
+        nls(ctx).group = v[1];
+    } else {
+        throw OracleFormatError("ORA-00922: missing or invalid option");
+    }
     sqlite3_result_null(ctx);
 }
 
@@ -640,6 +708,7 @@ const Registration kFunctions[] = {
     {"ora_mod", 2, 2, guarded<mod>, true},
     {"ora_whole_seconds", 1, 1, guarded<wholeSeconds>, true},
     {"ora_number15", 1, 1, guarded<number15>, true},
+    {"ora_to_number", 2, 2, guarded<toNumber>, true},
     {"ora_add_months", 2, 2, guarded<addMonths>, true},
     {"ora_last_day", 1, 1, guarded<lastDay>, true},
     {"ora_months_between", 2, 2, guarded<monthsBetween>, true},

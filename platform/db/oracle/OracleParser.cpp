@@ -205,6 +205,8 @@ private:
             return parseUpdate();
         if (t.isWord("SET") && peek(1).isWord("ROLE"))
             return parseSetRole();
+        if (t.isWord("ALTER") && peek(1).isWord("SESSION"))
+            return parseAlterSession();
         if (t.kind == TokenKind::Identifier)
             unsupported("statement " + t.upper);
         unexpected("a statement");
@@ -275,6 +277,26 @@ private:
             s.where = parseExpr();
         if (peek().isWord("RETURNING"))
             unsupported("RETURNING");
+        return s;
+    }
+
+    // ALTER SESSION SET NLS_DATE_FORMAT = '...' (one setting; the stand-in knows the NLS ones).
+    Statement parseAlterSession()
+    {
+        advance();
+        advance();
+        expectWord("SET");
+        Statement s;
+        s.kind = Statement::Kind::AlterSession;
+        if (peek().kind != TokenKind::Identifier)
+            unexpected("a session parameter");
+        s.setting = advance().upper;
+        expect("=");
+        if (peek().kind != TokenKind::String)
+            unexpected("a quoted value");
+        s.settingValue = advance().text;
+        if (peek().kind == TokenKind::Identifier)
+            unsupported("ALTER SESSION with several settings");
         return s;
     }
 
@@ -778,8 +800,9 @@ private:
         e->parts = std::move(parts);
         if (e->parts.size() == 1 && !e->parts[0].quoted && last == "TRIM")
             parseTrimArguments(*e);
-        else if (e->parts.size() == 1 && !e->parts[0].quoted &&
-                 (last == "CAST" || last == "EXTRACT" || last == "TREAT"))
+        else if (e->parts.size() == 1 && !e->parts[0].quoted && last == "CAST")
+            parseCastArguments(*e);
+        else if (e->parts.size() == 1 && !e->parts[0].quoted && (last == "EXTRACT" || last == "TREAT"))
             unsupported(last + "()");
         else if (!peek().isSymbol(")")) {
             if (accept("*")) {
@@ -804,6 +827,27 @@ private:
         if (peek().kind == TokenKind::OuterMark)
             unsupported("(+) after a function call");
         return finish(std::move(e));
+    }
+
+    // CAST(x AS type[(precision[, scale])])
+    void parseCastArguments(Expr& e)
+    {
+        e.args.push_back(parseExpr());
+        expectWord("AS");
+        if (peek().kind != TokenKind::Identifier)
+            unexpected("a data type");
+        e.text = advance().upper;
+        if (accept("(")) {
+            do {
+                if (peek().kind != TokenKind::Number)
+                    unexpected("a number");
+                auto size = node(Expr::Kind::Literal, peek().begin);
+                size->literalKind = Expr::LiteralKind::Number;
+                size->text = advance().text;
+                e.args.push_back(finish(std::move(size)));
+            } while (accept(","));
+            expect(")");
+        }
     }
 
     // TRIM([[LEADING|TRAILING|BOTH] [char] FROM] source): parts become LTRIM/RTRIM/TRIM with the

@@ -136,6 +136,8 @@ private:
         case Statement::Kind::SetRole:
             return "SELECT " + quoteName("SYS.SET_ROLE") + "(" + quoteText(s.role.oracle()) + ", " +
                    quoteText(s.password) + ")";
+        case Statement::Kind::AlterSession:
+            return "SELECT ora_set_nls(" + quoteText(s.setting) + ", " + quoteText(s.settingValue) + ")";
         case Statement::Kind::Null:
             return {};
         }
@@ -1018,6 +1020,8 @@ private:
         const std::string name = builtin ? e.parts[0].oracle() : std::string();
         if (builtin && OracleBuiltins::isUnsupported(name))
             unsupported("function " + name);
+        if (builtin && name == "CAST")
+            return cast(e, scope);
         if (!builtin || !OracleBuiltins::isKnown(name)) {
             if (e.over)
                 unsupported("OVER () on the routine " + routineName(e.parts));
@@ -1029,6 +1033,43 @@ private:
         for (const auto& a : e.args)
             args.push_back(expr(*a, scope));
         return OracleBuiltins::translate(name, e, std::move(args), window(e, scope), m_sql);
+    }
+
+    // CAST to NUMBER[(p[, s])] (rounded to the scale, none meaning any), VARCHAR2/CHAR/VARCHAR
+    // (text as Oracle writes it) and DATE (text read with the session's date format).
+    TypedSql cast(const Expr& e, const Scope& scope)
+    {
+        const TypedSql value = expr(*e.args[0], scope);
+        const std::string& type = e.text;
+        if (type == "NUMBER" || type == "INTEGER" || type == "INT") {
+            if (value.type == SqlType::Date)
+                oracleError("ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+            const TypedSql number =
+                isNumeric(value.type) ? value : TypedSql{"ora_number(" + value.text + ")", SqlType::Number};
+            std::string scale; // none: any scale
+            if (type != "NUMBER" || e.args.size() == 2)
+                scale = "0"; // INTEGER, NUMBER(p)
+            else if (e.args.size() == 3)
+                scale = e.args[2]->text; // NUMBER(p, s)
+            if (scale.empty())
+                return number;
+            return {"ora_round(" + number.text + ", " + scale + ")",
+                    scale == "0" ? SqlType::Integer : SqlType::Number};
+        }
+        if (type == "VARCHAR2" || type == "VARCHAR" || type == "CHAR" || type == "NVARCHAR2") {
+            const TypedSql text = asTextArgument(value);
+            if (text.type == SqlType::Text)
+                return text;
+            return {"ora_text(" + text.text + ")", SqlType::Text};
+        }
+        if (type == "DATE") {
+            if (isNumeric(value.type))
+                oracleError("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+            if (value.type == SqlType::Date)
+                return value;
+            return {"ora_to_date(" + value.text + ")", SqlType::Date};
+        }
+        unsupported("CAST to " + type);
     }
 
     std::string window(const Expr& e, const Scope& scope)

@@ -31,7 +31,7 @@ TEST_F(TranslationErrors, unknownConstructsAreNamed)
         {"SELECT ROWNUM FROM zarno.a", "ROWNUM"},
         {"SELECT seq_a.NEXTVAL FROM dual", "NEXTVAL"},
         {"SELECT INITCAP('abc') FROM dual", "INITCAP"},
-        {"SELECT CAST(x AS VARCHAR2(10)) FROM zarno.a", "CAST"},
+        {"SELECT CAST(x AS TIMESTAMP) FROM zarno.a", "CAST"},
         {"BEGIN IF 1 = 1 THEN NULL; END IF; END;", "IF"},
         {"DECLARE v NUMBER; BEGIN NULL; END;", "DECLARE"},
         {"MERGE INTO zarno.a USING dual ON (1 = 1)", "MERGE"},

@@ -158,6 +158,48 @@ TEST_F(OracleRules, statementsOracleRefuses)
     });
 }
 
+TEST_F(OracleRules, castToNumberTextAndDate)
+{
+    expectOutcomes({
+        {"text to NUMBER", "SELECT CAST('12.5' AS NUMBER) FROM dual", "12.5"},
+        {"NUMBER(p, s) rounds to the scale", "SELECT CAST(2.567 AS NUMBER(10, 2)) FROM dual", "2.57"},
+        {"NUMBER(p) rounds to a whole number", "SELECT CAST(2.5 AS NUMBER(5)) FROM dual", "3"},
+        {"INTEGER", "SELECT CAST(-2.5 AS INTEGER) FROM dual", "-3"},
+        {"text that is no number", "SELECT CAST('12a' AS NUMBER) FROM dual", "ORA-01722"},
+        {"number to VARCHAR2", "SELECT CAST(7 AS VARCHAR2(10)) || 'x' FROM dual", "7x"},
+        {"fraction to VARCHAR2", "SELECT CAST(0.5 AS VARCHAR2(10)) FROM dual", ".5"},
+        {"date to VARCHAR2", "SELECT CAST(TO_DATE('05/03/2026', 'DD/MM/YYYY') AS VARCHAR2(10)) FROM dual",
+         "05/03/2026"},
+        {"text to DATE", "SELECT TO_CHAR(CAST('05/03/2026' AS DATE), 'DD/MM/YYYY HH24:MI') FROM dual",
+         "05/03/2026 00:00"},
+        {"number to DATE", "SELECT CAST(1 AS DATE) FROM dual", "ORA-00932"},
+        {"date to NUMBER", "SELECT CAST(TO_DATE('05/03/2026', 'DD/MM/YYYY') AS NUMBER) FROM dual",
+         "ORA-00932"},
+    });
+}
+
+TEST_F(OracleRules, sessionSettingsAndNumberFormats)
+{
+    expectOutcomes({
+        {"group and decimal", "SELECT TO_NUMBER('1,234.56', '9G999D99') FROM dual", "1234.56"},
+        {"literal comma and point", "SELECT TO_NUMBER('1,234.5', '9,999.9') FROM dual", "1234.5"},
+        {"whole number", "SELECT TO_NUMBER('-1,234', '9G999') FROM dual", "-1234"},
+        {"other decimal character", "SELECT TO_NUMBER('1.234,56', '9G999D99') FROM dual", "ORA-01722"},
+        {"bad format", "SELECT TO_NUMBER('1', 'XYZ') FROM dual", "ORA-01481"},
+        {"comma decimals", "ALTER SESSION SET NLS_NUMERIC_CHARACTERS = ',.'", "NULL"},
+        {"read with comma decimals", "SELECT TO_NUMBER('1.234,56', '9G999D99') FROM dual", "1234.56"},
+        {"written with comma decimals", "SELECT TO_CHAR(1234.5, 'FM9G990D00') FROM dual", "1.234,50"},
+        {"literal characters stay", "SELECT TO_CHAR(1234.5, '9,990.00') FROM dual", " 1,234.50"},
+        {"same characters refused", "ALTER SESSION SET NLS_NUMERIC_CHARACTERS = '..'", "ORA-12705"},
+        {"date format", "ALTER SESSION SET NLS_DATE_FORMAT = 'YYYY-MM-DD'", "NULL"},
+        {"date printed in it", "SELECT 'D=' || TO_DATE('05/03/2026', 'DD/MM/YYYY') FROM dual",
+         "D=2026-03-05"},
+        {"date read in it", "SELECT TO_CHAR(TO_DATE('2026-03-05'), 'DD/MM/YYYY') FROM dual", "05/03/2026"},
+        {"bad date format", "ALTER SESSION SET NLS_DATE_FORMAT = 'XX'", "ORA-01821"},
+        {"unknown setting", "ALTER SESSION SET TIME_ZONE = '-03:00'", "ORA-00922"},
+    });
+}
+
 // Dates print as DD/MM/YYYY HH24:MI:SS here.
 TEST_F(OracleRules, dateFunctions)
 {
