@@ -7,11 +7,15 @@
 #include "shipping/request/ObservacoesRomaneio.h"
 #include "shipping/request/ReportRequestBuilder.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace zarno::shipping;
@@ -163,6 +167,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"malformed date-time", {"--movimento", "01/12/2026,02/12/2026", "--explain"}, 2, ""},
         CommandCase{"company not in the list", {"--empresa", "99", "--romaneio", "1", "--explain"}, 2, ""},
         CommandCase{"explain with an output", {"--romaneio", "1", "--explain", "--pdf", "x.pdf"}, 2, ""},
+        CommandCase{"a print queue that does not exist",
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--print", "--queue", "FilaQueNaoExiste"},
+                    4,
+                    "A impressora FilaQueNaoExiste não foi encontrada."},
         CommandCase{"unwritable PDF",
                     {"--empresa", "1", "--romaneio", kRomaneio, "--pdf", "/nonexistent/a.pdf"},
                     4,
@@ -233,6 +241,45 @@ TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
                                                       'f', 3)
                                           .replace('.', ','));
     EXPECT_EQ(totals, expected);
+}
+
+// Printing reaches the local CUPS queue "PDF" (scripts/start-cups.sh); its PDF printer writes the
+// job to ~/PDF under the job's title. Without the queue the test is skipped, under CI it fails.
+TEST_F(ExpedicaoReport, PrintSendsTheReportToTheQueue)
+{
+    QProcess lpstat;
+    lpstat.start("lpstat", {"-p", "PDF"});
+    const bool queue = lpstat.waitForFinished(10000) && lpstat.exitCode() == 0;
+    if (!queue) {
+        ASSERT_NE(qEnvironmentVariable("CI").toLower(), "true") << "no CUPS queue named \"PDF\"";
+        GTEST_SKIP() << "no CUPS queue named \"PDF\"; run scripts/start-cups.sh";
+    }
+    const QString title = QStringLiteral("expedicao run %1").arg(QDateTime::currentMSecsSinceEpoch());
+    const CommandResult result = run({"--empresa", "1", "--romaneio", QString::number(busiestLoadList()),
+                                      "--sintetico", "--titulo", title, "--print", "--queue", "PDF"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QDir folder(QDir::home().filePath("PDF"));
+    QString fileTitle = title;
+    fileTitle.replace(' ', '_');
+    // The job is finished once its file reads as a whole PDF; the queue's printer redraws the text
+    // as pictures, so the job is checked by its title and pages.
+    QString details;
+    for (int attempt = 0; attempt < 300 && !details.contains("Pages:"); ++attempt) {
+        for (const QString& name : folder.entryList({"*.pdf"}, QDir::Files)) {
+            if (!name.startsWith(fileTitle))
+                continue;
+            QProcess info;
+            info.start("pdfinfo", {folder.filePath(name)});
+            if (info.waitForFinished(60000) && info.exitCode() == 0)
+                details = QString::fromUtf8(info.readAllStandardOutput());
+        }
+        if (!details.contains("Pages:"))
+            QThread::msleep(100);
+    }
+    ASSERT_TRUE(details.contains("Pages:"))
+        << "no finished job titled " << fileTitle.toStdString() << " in ~/PDF";
+    EXPECT_TRUE(details.contains(title)) << details.toStdString();
+    EXPECT_TRUE(details.contains(QRegularExpression("Pages:\\s+[1-9]"))) << details.toStdString();
 }
 
 } // namespace
