@@ -1,6 +1,8 @@
 #include "LookupDialogBase.h"
 
+#include "RowIndicatorHeader.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Look.h"
 
 #include <QAction>
 #include <QFrame>
@@ -11,6 +13,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarno::lookup {
 
@@ -57,9 +60,10 @@ LookupDialogBase::LookupDialogBase(QWidget* parent)
     QFont bold = m_grid->horizontalHeader()->font();
     bold.setBold(true);
     m_grid->horizontalHeader()->setFont(bold);
+    m_grid->setVerticalHeader(new RowIndicatorHeader(m_grid));
     m_grid->verticalHeader()->setDefaultSectionSize(18);
     m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_grid->verticalHeader()->setFixedWidth(12);
+    m_grid->viewport()->installEventFilter(this);
     connect(m_grid, &QTableView::doubleClicked, this, ui::guarded(this, [this] { gridDoubleClick(); }));
 }
 
@@ -81,7 +85,9 @@ QToolButton* LookupDialogBase::addToolButton(const QString& name, const QString&
     bold.setBold(true);
     button->setFont(bold);
     QPalette navy = button->palette();
-    navy.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    navy.setColor(QPalette::ButtonText, ui::Look::navy());
+    // A disabled button shows it: its caption turns grey.
+    navy.setColor(QPalette::Disabled, QPalette::ButtonText, ui::Look::disabledText());
     button->setPalette(navy);
     m_toolRow->addWidget(button);
     return button;
@@ -128,8 +134,62 @@ void LookupDialogBase::reopen()
     if (m_model->canFetchMore(QModelIndex()))
         m_model->fetchMore(QModelIndex()); // the first batch, so that the first row can be current
     queryAfterOpen();
+    fitColumns();
     if (m_gridModel->rowCount() > 0)
         selectRow(0);
+}
+
+void LookupDialogBase::fitColumns()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    m_naturalWidths.assign(static_cast<size_t>(m_gridModel->columnCount()), 0);
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
+        if (m_grid->isColumnHidden(column))
+            continue;
+        m_naturalWidths[static_cast<size_t>(column)] = contentWidth(column);
+        header->resizeSection(column, m_naturalWidths[static_cast<size_t>(column)]);
+    }
+    spreadColumns();
+}
+
+int LookupDialogBase::contentWidth(int column) const
+{
+    // Measured as the grid draws its cells (the item delegate's size), plus the grid line.
+    const int gridLine = m_grid->showGrid() ? 1 : 0;
+    int widest = m_grid->horizontalHeader()->sectionSizeHint(column);
+    for (int row = 0; row < m_gridModel->rowCount() && widest < MaxColumnWidth; ++row)
+        widest =
+            std::max(widest, m_grid->sizeHintForIndex(m_gridModel->index(row, column)).width() + gridLine);
+    return std::min(widest, MaxColumnWidth);
+}
+
+void LookupDialogBase::spreadColumns()
+{
+    if (m_naturalWidths.empty())
+        return;
+    int last = -1;
+    int used = 0;
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
+        if (m_grid->isColumnHidden(column))
+            continue;
+        if (last >= 0)
+            used += m_grid->columnWidth(last);
+        last = column;
+    }
+    if (last < 0 || static_cast<size_t>(last) >= m_naturalWidths.size())
+        return;
+    const int room = m_grid->viewport()->width() - used;
+    m_grid->horizontalHeader()->resizeSection(last,
+                                              std::max(m_naturalWidths[static_cast<size_t>(last)], room));
+}
+
+bool LookupDialogBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        spreadColumns();
+    return QDialog::eventFilter(watched, event);
 }
 
 void LookupDialogBase::closeQuery()

@@ -10,6 +10,10 @@
 //   is rethrown by runModal(), so that Open fails as if the statement had failed before showing.
 // - The dialog's own default keys are off: Enter and Esc act only through the context menus.
 // - A query left open by a call is closed by closeQuery() on every path out of Open.
+// - After every run the columns are sized to their contents, measured once over the rows fetched
+//   so far and the title, at most MaxColumnWidth pixels each; the last shown column fills the room
+//   left at the right (and follows the grid's width). A dialog with another rule overrides
+//   fitColumns(). The strip at the left of the rows marks the current row (RowIndicatorHeader).
 
 #include "LookupGridModel.h"
 #include "MenuShortcuts.h"
@@ -18,6 +22,7 @@
 
 #include <QDialog>
 #include <exception>
+#include <vector>
 
 class QHBoxLayout;
 class QTableView;
@@ -49,11 +54,20 @@ protected:
     QMenu* addMenu(const QString& name);
     QAction* addMenuItem(QMenu* menu, const QString& name, const QString& caption, const QKeySequence& key);
 
+    static constexpr int MaxColumnWidth = 320;
+
     // Opens the query again (it closes itself when its statement changes), resets the grid and
     // moves to the first row.
     void reopen();
     void closeQuery();
     virtual void queryAfterOpen() {}
+    // Sizes the columns after a run (see above): measures them into m_naturalWidths, then spreads
+    // them over the grid's width.
+    virtual void fitColumns();
+    // Fits the measured columns to the grid's width; runs again whenever that width changes.
+    virtual void spreadColumns();
+    // The width column `column` needs for its title and its fetched rows, capped at MaxColumnWidth.
+    int contentWidth(int column) const;
     // True when the result has a row; moves to the first row.
     bool hasRows();
     // True when the result has a second row; leaves the cursor (and the grid) on the first row.
@@ -70,6 +84,7 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     zarno::db::Query m_query;
     zarno::db::QueryTableModel* m_model;
@@ -81,6 +96,8 @@ protected:
     MenuShortcuts* m_shortcuts;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
+
+    std::vector<int> m_naturalWidths; // per column, from the last fitColumns(); 0 for hidden ones
 
 private:
     std::exception_ptr m_showError;

@@ -15,18 +15,6 @@ QStringList comparisonOperators()
     return {"=", "<", "<=", ">", ">=", "<>"};
 }
 
-// Only the ASCII letters change: accented letters stay as typed.
-QString mapAsciiLetters(const QString& word, char from, char to)
-{
-    QString out = word;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= static_cast<char16_t>(from) && u <= static_cast<char16_t>(from + 25))
-            c = QChar(static_cast<char16_t>(u - from + to));
-    }
-    return out;
-}
-
 } // namespace
 
 QString LookupStatement::whereMarker()
@@ -110,10 +98,12 @@ QString LookupStatement::columnExpression(const QString& column, LetterCase lett
 QString LookupStatement::caseWord(const QString& word, LetterCase letterCase)
 {
     switch (letterCase) {
+    // The database's Upper and Lower change every letter, accented ones included; the word
+    // changes the same way, or "josé" would never meet "JOSÉ".
     case LetterCase::Maiusculas:
-        return mapAsciiLetters(word, 'a', 'A');
+        return word.toUpper();
     case LetterCase::Minusculas:
-        return mapAsciiLetters(word, 'A', 'a');
+        return word.toLower();
     case LetterCase::Identico:
         break;
     }

@@ -3,7 +3,7 @@
 // ResultField and WordSearch, then calls Open.
 //
 // - WordSearch true: the statement holds a text parameter :WordSearch used as a LIKE pattern; the
-//   dialog fills it from the word box (a..z upper-cased, trimmed) by the checked mode:
+//   dialog fills it from the word box (upper-cased, accented letters too, and trimmed) by the checked mode:
 //   "Conteúdo" %W%, "Iniciado por" W%, "Finalizado por" %W. The word box is emptied every time the
 //   dialog is shown, so the first listing uses "%%" or "%".
 // - Open shows the dialog modally (the statement runs as it shows; its error leaves Open). On OK

@@ -192,17 +192,9 @@ void TF_PesquisaGlobal5Report::prepareColumns()
 
     if (flagEntry >= 0)
         Panel1->ComboBox1->removeItem(flagEntry);
-    const int shown = Panel1->ComboBox1->count();
-    m_shownColumns = shown;
+    m_shownColumns = Panel1->ComboBox1->count();
     queryAfterOpen();
-
-    QHeaderView* header = m_grid->horizontalHeader();
-    if (shown > 3) {
-        header->setSectionResizeMode(QHeaderView::Interactive);
-        m_grid->resizeColumnsToContents();
-    } else {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-    }
+    fitColumns();
 
     if (multi)
         ColumnSearchPanel::removeLastEntry(Panel1->ComboBox1, QStringLiteral("SEL"));
@@ -214,6 +206,54 @@ void TF_PesquisaGlobal5Report::queryAfterOpen()
 {
     for (int column = 0; column < m_gridModel->columnCount(); ++column)
         m_grid->setColumnHidden(column, column >= m_shownColumns);
+}
+
+void TF_PesquisaGlobal5Report::fitColumns()
+{
+    QHeaderView* header = m_grid->horizontalHeader();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    m_naturalWidths.assign(static_cast<size_t>(m_gridModel->columnCount()), 0);
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
+        if (column == m_gridModel->tickColumn()) {
+            header->setSectionResizeMode(column, QHeaderView::Fixed);
+            header->resizeSection(column, kTickColumnWidth);
+        } else if (!m_grid->isColumnHidden(column)) {
+            m_naturalWidths[static_cast<size_t>(column)] = contentWidth(column);
+            header->resizeSection(column, m_naturalWidths[static_cast<size_t>(column)]);
+        }
+    }
+    spreadColumns();
+}
+
+void TF_PesquisaGlobal5Report::spreadColumns()
+{
+    if (m_shownColumns > 3 || m_naturalWidths.size() != static_cast<size_t>(m_gridModel->columnCount()))
+        return; // sized to their contents, wider than the grid if need be
+    int room = m_grid->viewport()->width();
+    int natural = 0;
+    int last = -1;
+    for (int column = 0; column < m_gridModel->columnCount(); ++column) {
+        if (column == m_gridModel->tickColumn())
+            room -= kTickColumnWidth;
+        else if (!m_grid->isColumnHidden(column)) {
+            natural += m_naturalWidths[static_cast<size_t>(column)];
+            last = column;
+        }
+    }
+    if (last < 0 || natural <= 0 || room <= 0)
+        return;
+    QHeaderView* header = m_grid->horizontalHeader();
+    int given = 0;
+    for (int column = 0; column < last; ++column) {
+        if (column == m_gridModel->tickColumn() || m_grid->isColumnHidden(column))
+            continue;
+        const int width = static_cast<int>(static_cast<qint64>(m_naturalWidths[static_cast<size_t>(column)]) *
+                                           room / natural);
+        header->resizeSection(column, width);
+        given += width;
+    }
+    header->resizeSection(last, room - given);
 }
 
 void TF_PesquisaGlobal5Report::runBaseStatement()

@@ -78,9 +78,15 @@ protected:
     void formShow() override;
     void gridDoubleClick() override { cxGrid1DBTableView1DblClick(); }
     void queryAfterOpen() override;
+    // The tick column keeps its 41 pixels; with more than three columns shown the others are
+    // sized to their contents, otherwise they share the grid's width in proportion to their
+    // contents.
+    void fitColumns() override;
+    void spreadColumns() override;
 
 private:
     static constexpr int kViewColumns = 10; // data columns the view offers besides its flag column
+    static constexpr int kTickColumnWidth = 41;
 
     std::optional<QStringList> openAndShow();
     void prepareColumns();

@@ -90,12 +90,15 @@ void LookupStatementTest::searchLine_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<int>("letterCase");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("Maiusculas: a-z only, accents as typed")
+    QTest::newRow("Maiusculas: accented letters upper-cased too")
         << "Nome"
-        << "coração" << int(LetterCase::Maiusculas) << "WHERE Upper(\"Nome\") LIKE '%CORAçãO%'";
-    QTest::newRow("Minusculas: A-Z only")
+        << "coração" << int(LetterCase::Maiusculas) << "WHERE Upper(\"Nome\") LIKE '%CORAÇÃO%'";
+    QTest::newRow("Maiusculas: every Portuguese accent")
         << "Nome"
-        << "CORAÇÃO" << int(LetterCase::Minusculas) << "WHERE Lower(\"Nome\") LIKE '%coraÇÃo%'";
+        << "áàâãéêíóôõúüç" << int(LetterCase::Maiusculas) << "WHERE Upper(\"Nome\") LIKE '%ÁÀÂÃÉÊÍÓÔÕÚÜÇ%'";
+    QTest::newRow("Minusculas: accented letters lower-cased too")
+        << "Nome"
+        << "CORAÇÃO" << int(LetterCase::Minusculas) << "WHERE Lower(\"Nome\") LIKE '%coração%'";
     QTest::newRow("Identico: as typed")
         << "Nome"
         << "Coração" << int(LetterCase::Identico) << "WHERE \"Nome\" LIKE '%Coração%'";

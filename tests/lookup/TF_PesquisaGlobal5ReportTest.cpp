@@ -33,6 +33,29 @@ void tickWithSpace(QTableView* grid, int row)
     QTest::keyClick(grid, Qt::Key_Space);
 }
 
+// Caption pixels of a navy text and of a grey one, in a grab of a button.
+struct CaptionColours
+{
+    int navy = 0;
+    int grey = 0;
+};
+
+CaptionColours captionColours(QWidget* button)
+{
+    CaptionColours colours;
+    const QImage image = button->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 90 && c.red() < 60 && c.green() < 60)
+                ++colours.navy;
+            else if (std::abs(c.red() - c.blue()) < 12 && c.red() > 90 && c.red() < 200)
+                ++colours.grey;
+        }
+    }
+    return colours;
+}
+
 QStringList visibleColumns(QTableView* grid)
 {
     QStringList names;
@@ -67,6 +90,9 @@ private slots:
     void openFailuresGiveNoListAndResetTheParameters_data();
     void openFailuresGiveNoListAndResetTheParameters();
     void cancelResetsTheParameters();
+    void columnWidths_data();
+    void columnWidths();
+    void disabledLocalizarLooksDisabled();
 
 private:
     std::unique_ptr<lookuptest::ProductsDatabase> m_db;
@@ -363,6 +389,89 @@ void TF_PesquisaGlobal5ReportTest::cancelResetsTheParameters()
     QCOMPARE(p.Style, pgWordSearch);
     QVERIFY(!p.utilizaMultiplasSelecao);
     QVERIFY(!p.EscondeCheckAtivoInativo);
+}
+
+void TF_PesquisaGlobal5ReportTest::columnWidths_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<bool>("multi");
+    QTest::addColumn<bool>("fitsTheGrid"); // three columns or fewer share the grid's width
+    QTest::newRow("ticks and two columns") << kTicks << true << true;
+    QTest::newRow("ticks and four columns")
+        << "SELECT 0 SEL, CODIGO \"Codigo\", NOME \"Nome\", OBS \"Obs\", CODIGO * 2 \"Dobro\" FROM PRODUTO"
+        << true << false;
+    QTest::newRow("single selection, three columns")
+        << "SELECT CODIGO \"Codigo\", NOME \"Nome\", OBS \"Obs\" FROM PRODUTO" << false << true;
+}
+
+void TF_PesquisaGlobal5ReportTest::columnWidths()
+{
+    QFETCH(QString, sql);
+    QFETCH(bool, multi);
+    QFETCH(bool, fitsTheGrid);
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = sql;
+    dialog.parametrosPesquisa.utilizaMultiplasSelecao = multi;
+    std::vector<int> widths;
+    int viewport = 0;
+    int textNeeded = 0;
+    QStringList cut;
+    ModalDriver driver([&](QDialog&) {
+        QTableView* grid = dialog.grid();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            widths.push_back(grid->isColumnHidden(c) ? -1 : grid->columnWidth(c));
+            const int needed = std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(c),
+                                        grid->horizontalHeader()->sectionSizeHint(c));
+            if (!grid->isColumnHidden(c) && !(multi && c == 0) && grid->columnWidth(c) < needed)
+                cut << QStringLiteral("%1: %2 < %3").arg(c).arg(grid->columnWidth(c)).arg(needed);
+        }
+        viewport = grid->viewport()->width();
+        textNeeded = std::max(static_cast<const QAbstractItemView*>(grid)->sizeHintForColumn(2),
+                              grid->horizontalHeader()->sectionSizeHint(2));
+        // A resized dialog keeps the rule.
+        dialog.resize(dialog.width() + 120, dialog.height());
+        QTest::qWait(0);
+        if (multi)
+            QCOMPARE(grid->columnWidth(0), 41);
+        QTest::keyClick(focused(dialog), Qt::Key_Escape);
+    });
+    dialog.Open();
+    QVERIFY(driver.ran());
+    QVERIFY(m_recorder.errors.isEmpty());
+    if (multi)
+        QCOMPARE(widths.front(), 41);
+    int total = 0;
+    for (int w : widths)
+        total += std::max(w, 0);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
+    if (fitsTheGrid) {
+        QCOMPARE(total, viewport);
+    } else {
+        // Sized to its contents: the whole text and no more than a few pixels beyond it.
+        QVERIFY2(widths[2] >= textNeeded && widths[2] <= textNeeded + 4,
+                 qPrintable(QStringLiteral("%1 for %2").arg(widths[2]).arg(textNeeded)));
+    }
+}
+
+void TF_PesquisaGlobal5ReportTest::disabledLocalizarLooksDisabled()
+{
+    TF_PesquisaGlobal5Report dialog;
+    dialog.parametrosPesquisa.Sql = kTicks;
+    CaptionColours disabled, enabled;
+    bool wasDisabled = false;
+    ModalDriver driver([&](QDialog&) {
+        dialog.Panel1->Word_Search->clear();
+        wasDisabled = !dialog.B_Localiza->isEnabled();
+        disabled = captionColours(dialog.B_Localiza);
+        lookuptest::typeText(dialog.Panel1->Word_Search, "a");
+        enabled = captionColours(dialog.B_Localiza);
+        QTest::keyClick(focused(dialog), Qt::Key_Escape);
+    });
+    dialog.Open();
+    QVERIFY(wasDisabled);
+    QVERIFY(enabled.navy > 20);
+    QCOMPARE(disabled.navy, 0);
+    QVERIFY(disabled.grey > 20);
 }
 
 QTEST_MAIN(TF_PesquisaGlobal5ReportTest)

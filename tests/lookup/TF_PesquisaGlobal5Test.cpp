@@ -131,9 +131,17 @@ void TF_PesquisaGlobal5Test::searchOutcomes_data()
                                                      << "D'ÁVILA" << QVariant(4);
     QTest::newRow("single quote that would end the literal") << 2 << 4 << "RadioIdentico"
                                                              << "x' OR '1'='1" << QVariant();
-    // Oracle's Upper turns Ç and Ã into capitals, the typed word keeps them small: no match.
-    QTest::newRow("accented letters stay as typed under Maiusculas") << 2 << 3 << "RadioMaiuscula"
-                                                                     << "ção" << QVariant();
+    // The database's Upper and Lower change accented letters; the typed word must change alike.
+    QTest::newRow("accented word in small letters under Maiusculas") << 2 << 3 << "RadioMaiuscula"
+                                                                     << "coração" << QVariant(3);
+    QTest::newRow("accented capitals under Maiusculas") << 2 << 3 << "RadioMaiuscula"
+                                                        << "SUÍNA" << QVariant(6);
+    QTest::newRow("accented word in capitals under Minusculas") << 2 << 3 << "RadioMinuscula"
+                                                                << "CORAÇÃO" << QVariant(3);
+    QTest::newRow("accented word in small letters under Minusculas") << 2 << 1 << "RadioMinuscula"
+                                                                     << "d'ávila" << QVariant(4);
+    QTest::newRow("accented capitals under Identico find no small letters") << 2 << 3 << "RadioIdentico"
+                                                                            << "ÇÃO" << QVariant();
     QTest::newRow("accented letters matched under Identico") << 2 << 3 << "RadioIdentico"
                                                              << "ção" << QVariant(3);
     QTest::newRow("Finalizado") << 2 << 2 << "RadioMaiuscula"

@@ -72,9 +72,9 @@ void TF_PesquisaGlobalTest::patternsByMode_data()
     QTest::newRow("Iniciado por") << "RadioButton2"
                                   << "pic"
                                   << "PIC%" << 2;
-    QTest::newRow("Finalizado por, accents as typed") << "RadioButton3"
-                                                      << "suína"
-                                                      << "%SUíNA" << 0;
+    QTest::newRow("Finalizado por, accented letters upper-cased") << "RadioButton3"
+                                                                  << "suína"
+                                                                  << "%SUÍNA" << 1;
     QTest::newRow("Finalizado por") << "RadioButton3"
                                     << "tra"
                                     << "%TRA" << 1;
