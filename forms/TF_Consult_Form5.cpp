@@ -4,6 +4,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/QueryTableModel.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Look.h"
 
 #include <QApplication>
 #include <QPrintDialog>
@@ -62,7 +63,7 @@ TF_Consult_Form5::TF_Consult_Form5(QWidget* parent) : TF_Single_Form5(parent)
                                              QStyle::SP_FileDialogDetailedView);
     b_imprime = Panel_ToolBar->addToolButton(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
                                              QStringLiteral("Imprimir os dados da consulta"), 65,
-                                             QStyle::SP_DialogSaveButton);
+                                             ui::Look::printerIcon());
     b_grafico = Panel_ToolBar->addToolButton(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
                                              QStringLiteral("Exibir o gráfico da consulta"), 65,
                                              QStyle::SP_FileDialogInfoView);

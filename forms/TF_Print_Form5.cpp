@@ -11,6 +11,7 @@
 #include "platform/ui/SilentAbort.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QPrintDialog>
 #include <QToolButton>
 #include <memory>
@@ -64,16 +65,17 @@ void TF_Print_Form5::buildToolBar()
     Panel_TopToolBar = Panel_ToolBar->topStrip();
     ToolBar1 = Panel_ToolBar->toolBar();
     Bevel_Panel = Panel_ToolBar->bevel();
-    const auto button = [this](const char* name, QStyle::StandardPixmap picture) {
+    const auto button = [this](const char* name, const QIcon& picture) {
         return Panel_ToolBar->addToolButton(QString::fromLatin1(name), QString(), QString(), ToolButtonWidth,
                                             picture);
     };
-    B_Visualiza = button("B_Visualiza", QStyle::SP_FileDialogContentsView);
-    B_Imprime = button("B_Imprime", QStyle::SP_DialogSaveButton);
-    B_Exportar = button("B_Exportar", QStyle::SP_DialogOpenButton);
-    B_Envia = button("B_Envia", QStyle::SP_ArrowForward);
+    const auto standard = [this](QStyle::StandardPixmap picture) { return style()->standardIcon(picture); };
+    B_Visualiza = button("B_Visualiza", standard(QStyle::SP_FileDialogContentsView));
+    B_Imprime = button("B_Imprime", ui::Look::printerIcon());
+    B_Exportar = button("B_Exportar", standard(QStyle::SP_DialogOpenButton));
+    B_Envia = button("B_Envia", standard(QStyle::SP_ArrowForward));
     ToolButton1 = Panel_ToolBar->addDivider(QStringLiteral("ToolButton1"), 8);
-    B_Sair = button("B_Sair", QStyle::SP_DialogCloseButton);
+    B_Sair = button("B_Sair", standard(QStyle::SP_DialogCloseButton));
     B_Exportar->hide();
     B_Envia->hide();
 }
@@ -168,6 +170,16 @@ void TF_Print_Form5::changeEvent(QEvent* event)
         }
         QDialog::changeEvent(event);
     });
+}
+
+void TF_Print_Form5::keyPressEvent(QKeyEvent* event)
+{
+    // A dialog ends on Esc; a report window does not (see the header).
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TF_Print_Form5::showEvent(QShowEvent* event)

@@ -27,6 +27,10 @@
 // in a multi-line text box it reaches the box, anywhere else it is swallowed and the focus moves
 // to the next control in tab order.
 //
+// Esc does nothing in a report window, whatever control has the focus, so the criteria typed are
+// never lost to a stray key: "Sair" and the window's close box close it. Controls that use Esc
+// themselves (an open drop-down list) and dialogs opened from the window keep it.
+//
 // Preview(sender, report) shows the report in a new preview window and releases the window
 // afterwards, also when showing fails.
 
@@ -85,6 +89,7 @@ protected:
 
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     ToolBarStrip* Panel_ToolBar = nullptr;
     QWidget* Panel_TopToolBar = nullptr;

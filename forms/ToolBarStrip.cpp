@@ -46,6 +46,12 @@ ToolBarStrip::ToolBarStrip(QWidget* window) : QWidget(window)
 QToolButton* ToolBarStrip::addToolButton(const QString& name, const QString& caption, const QString& hint,
                                          int width, QStyle::StandardPixmap picture)
 {
+    return addToolButton(name, caption, hint, width, style()->standardIcon(picture));
+}
+
+QToolButton* ToolBarStrip::addToolButton(const QString& name, const QString& caption, const QString& hint,
+                                         int width, const QIcon& picture)
+{
     QToolButton* button =
         ui::Look::makeToolButton(m_toolBar, name, caption, hint, QSize(width, ToolButtonHeight), picture);
     m_layout->addWidget(button);

@@ -1,7 +1,11 @@
 #include "Look.h"
 
+#include "ToolBarButton.h"
+
 #include <QApplication>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QToolButton>
 #include <QWidget>
 
@@ -26,27 +30,57 @@ QFont Look::boldFormFont()
 QToolButton* Look::makeToolButton(QWidget* parent, const QString& name, const QString& caption,
                                   const QString& hint, QSize size, QStyle::StandardPixmap picture)
 {
-    auto* button = new QToolButton(parent);
+    return makeToolButton(parent, name, caption, hint, size, parent->style()->standardIcon(picture));
+}
+
+QToolButton* Look::makeToolButton(QWidget* parent, const QString& name, const QString& caption,
+                                  const QString& hint, QSize size, const QIcon& picture)
+{
+    auto* button = new ToolBarButton(parent);
     button->setObjectName(name);
     button->setText(caption);
     button->setToolTip(hint);
     button->setFixedSize(size);
     button->setAutoRaise(true);
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    button->setIcon(button->style()->standardIcon(picture));
-    // The strip's buttons are only 26 pixels high: picture and caption fit without the style's padding.
-    button->setIconSize(QSize(13, 13));
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { padding: 0px; margin: 0px; border: 1px solid transparent; }"
-                       "QToolButton:hover { border: 1px solid #a0a0a0; }"
-                       "QToolButton:pressed { border: 1px solid #707070; }"));
+    button->setIcon(picture);
+    // The picture takes what the caption leaves; 32 pixels where the button is tall enough.
+    button->setIconSize(QSize(32, 32));
     button->setFont(boldFormFont());
     button->setFocusPolicy(Qt::NoFocus);
     QPalette palette = button->palette();
     palette.setColor(QPalette::ButtonText, navy());
     palette.setColor(QPalette::WindowText, navy());
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, disabledText());
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, disabledText());
     button->setPalette(palette);
     return button;
+}
+
+QIcon Look::printerIcon()
+{
+    // Drawn on a 32-pixel grid: the paper fed in at the top, the body, the tray with the printed
+    // sheet coming out, and the green lamp.
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor outline(0x30, 0x30, 0x30);
+    painter.setPen(QPen(outline, 1.5));
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(9, 2.5, 14, 10));
+    painter.setBrush(QColor(0x9a, 0xa4, 0xb0));
+    painter.drawRoundedRect(QRectF(2.5, 11.5, 27, 12), 2, 2);
+    painter.setBrush(Qt::white);
+    painter.drawRect(QRectF(8, 19.5, 16, 10));
+    painter.setPen(QPen(outline, 1));
+    painter.drawLine(QPointF(11, 23), QPointF(21, 23));
+    painter.drawLine(QPointF(11, 26), QPointF(19, 26));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x2e, 0xa0, 0x44));
+    painter.drawEllipse(QRectF(24, 14.5, 3, 3));
+    painter.end();
+    return QIcon(pixmap);
 }
 
 void Look::paintWhite(QWidget* widget)

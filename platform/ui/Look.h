@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QSize>
 #include <QString>
 #include <QStyle>
@@ -24,9 +25,15 @@ public:
     static QFont boldFormFont();
     static QColor navy() { return QColor(0x00, 0x00, 0x80); }
     static QColor buttonFace() { return QColor(0xD4, 0xD0, 0xC8); }
+    // Captions of disabled buttons.
+    static QColor disabledText() { return QColor(0x80, 0x80, 0x80); }
 
     static QToolButton* makeToolButton(QWidget* parent, const QString& name, const QString& caption,
                                        const QString& hint, QSize size, QStyle::StandardPixmap picture);
+    static QToolButton* makeToolButton(QWidget* parent, const QString& name, const QString& caption,
+                                       const QString& hint, QSize size, const QIcon& picture);
+    // The picture of the print buttons: a printer (the style offers none).
+    static QIcon printerIcon();
     static void paintWhite(QWidget* widget);
     static void setBackground(QWidget* widget, const QColor& colour);
 };

@@ -4,8 +4,11 @@
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/report/Report.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/Look.h"
+#include "platform/ui/ToolBarButton.h"
 
 #include <QDateEdit>
+#include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -81,6 +84,42 @@ void postClick(QWidget* button)
                                                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
 }
 
+// Rows of a grab that hold caption ink: navy pixels (enabled) or grey ones (disabled).
+struct CaptionInk
+{
+    int navy = 0;
+    int grey = 0;
+    int lowestRow = -1;
+};
+
+CaptionInk captionInk(QWidget* button)
+{
+    CaptionInk ink;
+    const QImage image = button->grab().toImage();
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.blue() > 90 && c.red() < 60 && c.green() < 60) {
+                ++ink.navy;
+                ink.lowestRow = y;
+            } else if (std::abs(c.red() - c.blue()) < 12 && c.red() > 90 && c.red() < 200) {
+                ++ink.grey;
+            }
+        }
+    }
+    return ink;
+}
+
+void saveScreenshot(QWidget& window, const QString& name)
+{
+    QString folder = qEnvironmentVariable("ZARNO_SCREENSHOTS");
+    if (folder.isEmpty()) {
+        folder = QDir::temp().filePath(QStringLiteral("zarno-screenshots"));
+    }
+    QDir().mkpath(folder);
+    QVERIFY(window.grab().save(QDir(folder).filePath(name + QStringLiteral(".png"))));
+}
+
 } // namespace
 
 class TestTF_Print_Form5 : public QObject
@@ -119,6 +158,65 @@ private slots:
         QCOMPARE(window->button("B_Exportar")->toolTip(), QStringLiteral("Exportar"));
         QCOMPARE(window->findChild<QWidget*>(QStringLiteral("Panel_ToolBar"))->geometry(),
                  QRect(0, 0, 481, 37));
+    }
+
+    void toolBarButtonLayoutKeepsTheWholeCaption_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("report window toolbar, 65 x 26") << QSize(65, 26) << 8;
+        QTest::newRow("preview toolbar, 65 x 50") << QSize(65, 50) << 8;
+        QTest::newRow("larger font in a 26-high button") << QSize(65, 26) << 10;
+    }
+
+    void toolBarButtonLayoutKeepsTheWholeCaption()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, pointSize);
+        QFont font = ui::Look::boldFormFont();
+        font.setPointSize(pointSize);
+        const QFontMetrics metrics(font);
+        const auto layout = ui::ToolBarButton::layoutFor(size, metrics, QSize(32, 32), true);
+        QVERIFY(layout.caption.height() >= metrics.height());
+        QVERIFY(QRect(QPoint(0, 0), size).contains(layout.caption));
+        QVERIFY(layout.picture.bottom() < layout.caption.top());
+        QVERIFY(layout.picture.top() >= 0);
+        QVERIFY(layout.picture.height() >= 8);
+    }
+
+    // "Imprime" has a descender: its ink must reach below the baseline, and the button shows a
+    // printer, not the save picture.
+    void printButtonShowsAPrinterAndItsWholeCaption()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QToolButton* imprime = window->button("B_Imprime");
+        const auto layout =
+            ui::ToolBarButton::layoutFor(imprime->size(), imprime->fontMetrics(), imprime->iconSize(), true);
+        const int baseline = layout.caption.bottom() - imprime->fontMetrics().descent();
+        const CaptionInk ink = captionInk(imprime);
+        QVERIFY(ink.navy > 20);
+        QVERIFY2(ink.lowestRow > baseline + 1,
+                 qPrintable(QStringLiteral("%1 / %2").arg(ink.lowestRow).arg(baseline)));
+        QVERIFY(ink.lowestRow < imprime->height());
+        const QImage shown = imprime->icon().pixmap(QSize(32, 32)).toImage();
+        QCOMPARE(shown, ui::Look::printerIcon().pixmap(QSize(32, 32)).toImage());
+        QVERIFY(shown !=
+                window->style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(QSize(32, 32)).toImage());
+        saveScreenshot(*window, QStringLiteral("report-window-toolbar"));
+    }
+
+    void disabledToolBarButtonLooksDisabled()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QToolButton* visualiza = window->button("B_Visualiza");
+        const CaptionInk enabled = captionInk(visualiza);
+        visualiza->setEnabled(false);
+        const CaptionInk disabled = captionInk(visualiza);
+        QVERIFY(enabled.navy > 20);
+        QCOMPARE(disabled.navy, 0);
+        QVERIFY(disabled.grey > 20);
     }
 
     void textsFollowTheActiveLanguage_data()
@@ -300,6 +398,67 @@ private slots:
         }
         QCOMPARE(window.memo->toPlainText(),
                  focused == QLatin1String("memo") ? QStringLiteral("\n") : QString());
+    }
+
+    // Esc must not throw away the criteria typed in a report window; the window still closes
+    // through "Sair" and its close box, and a dialog opened from it still ends on Esc.
+    void escKeepsTheWindowAndItsCriteria_data()
+    {
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("edit box") << "edit1";
+        QTest::newRow("numeric box") << "code";
+        QTest::newRow("date box") << "date";
+        QTest::newRow("grid") << "grid";
+        QTest::newRow("multi-line box") << "memo";
+        QTest::newRow("no focused control") << "";
+    }
+
+    void escKeepsTheWindowAndItsCriteria()
+    {
+        QFETCH(QString, focused);
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QTest::keyClicks(window->edit1, QStringLiteral("criterio"));
+        window->code->setFocus();
+        QTest::keyClicks(window->code, QStringLiteral("123"));
+        const std::map<QString, QWidget*> controls{{"edit1", window->edit1}, {"code", window->code},
+                                                   {"date", window->date},   {"grid", window->grid},
+                                                   {"memo", window->memo},   {"", window.get()}};
+        QWidget* target = controls.at(focused);
+        if (target == window.get()) {
+            window->setFocus();
+        } else {
+            target->setFocus();
+            QTRY_VERIFY(target->hasFocus());
+        }
+        QSignalSpy rejected(window.get(), &QDialog::rejected);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(window->isVisible());
+        QCOMPARE(rejected.count(), 0);
+        QCOMPARE(window->edit1->text(), QStringLiteral("criterio"));
+        QCOMPARE(window->code->value(), 123.0);
+    }
+
+    void closeBoxStillClosesTheWindow()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QVERIFY(window->close());
+        QVERIFY(!window->isVisible());
+    }
+
+    void dialogOpenedFromTheWindowKeepsEsc()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QDialog dialog(window.get());
+        QLineEdit* box = new QLineEdit(&dialog);
+        QTimer::singleShot(0, &dialog, [box] {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        QVERIFY(window->isVisible());
     }
 
     void previewShowsTheReportAndReleasesTheWindow()
