@@ -16,10 +16,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace zarno::forms {
 namespace {
@@ -27,6 +29,7 @@ namespace {
 const char* const kZoomEntries[] = {
     "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
 constexpr int kPageSteps = 10;
+constexpr int kPageBoxWidth = 34;
 
 QToolButton* makePageButton(QWidget* parent, const char* name, const QString& hint,
                             QStyle::StandardPixmap icon)
@@ -127,7 +130,7 @@ void TF_Preview::buildToolBar()
                                       QStyle::SP_DialogCloseButton);
     B_Imprime = ui::Look::makeToolButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                          QStringLiteral("Imprimir o relatório"), QSize(65, 50),
-                                         QStyle::SP_FileDialogDetailedView);
+                                         ui::Look::printerIcon());
     auto* divider = new QFrame(ToolBar1);
     divider->setObjectName(QStringLiteral("ToolButton7"));
     divider->setFrameShape(QFrame::VLine);
@@ -142,7 +145,7 @@ void TF_Preview::buildToolBar()
                                   QStyle::SP_MediaSeekBackward);
     NumEdit1 = new TNumEdit(paging);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setFixedSize(34, 24);
+    NumEdit1->setFixedSize(kPageBoxWidth, 24);
     NumEdit1->setAlignment(Qt::AlignHCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
@@ -334,12 +337,22 @@ void TF_Preview::AdrockComboBox1Change()
 
 void TF_Preview::ppViewer1PageChange()
 {
+    fitPageBox();
     NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 
 void TF_Preview::ppViewer1StatusChange()
 {
     L_Status->setText(ppViewer1->status());
+    fitPageBox(); // the status changes as pages are produced
+}
+
+void TF_Preview::fitPageBox()
+{
+    const int pages = std::max({ppViewer1->pageCount(), ppViewer1->absolutePageNo(), 1});
+    const int width = std::max(kPageBoxWidth, NumEdit1->widthFor(QLocale().toString(pages)));
+    if (width > NumEdit1->width())
+        NumEdit1->setFixedWidth(width);
 }
 
 void TF_Preview::B_ImprimeClick()

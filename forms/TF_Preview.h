@@ -11,6 +11,9 @@
 // window opens, and the zoom list and the "Ir para página ..." item move the focus back there.
 // Pages show as they are produced; closing the window stops a run.
 //
+// NumEdit1 is at least 34 pixels wide and grows with the report, so that the number of its last
+// page can be typed and shown whole ("1.200").
+//
 // Keys in NumEdit1 (the key also reaches the box): Enter goes to the typed page; Page Up/Page Down
 // scroll ten lines and at the top/bottom of a page turn to the neighbouring page (bottom/top of
 // it), so the document reads continuously; Ctrl+Home/Ctrl+End first/last page, Home/End top and
@@ -83,6 +86,7 @@ private:
     void AdrockComboBox1Change();
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
+    void fitPageBox();
     void B_ImprimeClick();
     void B_SairClick();
     bool isMenuShortcut(const QKeySequence& keys) const;

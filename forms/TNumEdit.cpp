@@ -2,15 +2,23 @@
 
 #include "platform/ui/ErrorGuard.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <algorithm>
+#include <memory>
 
 namespace zarno::forms {
 
@@ -64,6 +72,31 @@ QChar TNumEdit::decimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
     return point.isEmpty() ? QLatin1Char('.') : point.at(0);
+}
+
+QChar TNumEdit::groupSeparator()
+{
+    const QString group = QLocale().groupSeparator();
+    return group.isEmpty() ? QLatin1Char(',') : group.at(0);
+}
+
+std::optional<QString> TNumEdit::pastedNumber(const QString& pasted, int decimals, QChar decimalSeparator,
+                                              QChar groupSeparator)
+{
+    const QString group = QRegularExpression::escape(QString(groupSeparator));
+    const QString point = QRegularExpression::escape(QString(decimalSeparator));
+    const QString fraction =
+        decimals > 0 ? QStringLiteral("(?:%1[0-9]{0,%2})?").arg(point).arg(decimals) : QString();
+    const QRegularExpression number(
+        QStringLiteral("^([+-]?)([0-9]+|[0-9]{1,3}(?:%1[0-9]{3})+)(%2)$").arg(group, fraction));
+    const QRegularExpressionMatch match = number.match(pasted.trimmed());
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    QString digits = match.captured(2);
+    digits.remove(groupSeparator);
+    const QString sign = match.captured(1) == QLatin1String("-") ? QStringLiteral("-") : QString();
+    return sign + digits + match.captured(3);
 }
 
 double TNumEdit::parse(const QString& text, QChar separator)
@@ -167,6 +200,11 @@ void TNumEdit::beep()
 void TNumEdit::keyPressEvent(QKeyEvent* event)
 {
     ui::ErrorGuard::run(this, [&] {
+        if (event->matches(QKeySequence::Paste)) {
+            event->accept();
+            pasteNumber();
+            return;
+        }
         const QChar typed = characterOf(event);
         if (typed.isNull()) {
             QLineEdit::keyPressEvent(event);
@@ -282,6 +320,15 @@ bool TNumEdit::makeRoomForDecimal(QChar)
     return false;
 }
 
+int TNumEdit::widthFor(const QString& shown) const
+{
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_LineEditContents, &panel, this).marginsRemoved(textMargins());
+    return width() - area.width() + 2 * HorizontalMargin + 1 + fontMetrics().horizontalAdvance(shown);
+}
+
 bool TNumEdit::fitsInBox(const QString& candidate) const
 {
     if (!isVisible()) {
@@ -304,6 +351,78 @@ void TNumEdit::insertCharacter(QChar typed)
         return;
     }
     insert(QString(typed));
+}
+
+void TNumEdit::pasteNumber(QClipboard::Mode mode)
+{
+    if (isReadOnly()) {
+        return;
+    }
+    if (!insertNumber(QGuiApplication::clipboard()->text(mode))) {
+        beep();
+    }
+}
+
+bool TNumEdit::insertNumber(const QString& pasted)
+{
+    const QChar separator = decimalSeparator();
+    const std::optional<QString> number = pastedNumber(pasted, m_decimals, separator, groupSeparator());
+    if (!number) {
+        return false;
+    }
+    const int start = selectionStartOrCaret();
+    QString candidate = text();
+    candidate.replace(start, selectionLength(), *number);
+    // What results must still read as the number it shows: a sign inside the digits or a second
+    // separator would be skipped when the value is read, giving another number.
+    const QString point = QRegularExpression::escape(QString(separator));
+    const QRegularExpression plain(
+        QStringLiteral("^-?[0-9]*(?:%1[0-9]{0,%2})?$").arg(point).arg(std::max(m_decimals, 0)));
+    const bool readsAsShown =
+        m_decimals > 0 ? plain.match(candidate).hasMatch()
+                       : QRegularExpression(QStringLiteral("^-?[0-9]*$")).match(candidate).hasMatch();
+    if (!readsAsShown || !fitsInBox(candidate)) {
+        return false;
+    }
+    insert(*number);
+    return true;
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    ui::ErrorGuard::run(this, [&] {
+        std::unique_ptr<QMenu> menu(createStandardContextMenu());
+        for (QAction* action : menu->actions()) {
+            // The line edit's own paste item, known by its (translated) caption.
+            if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+                disconnect(action, &QAction::triggered, nullptr, nullptr);
+                connect(action, &QAction::triggered, this, ui::guarded(this, [this] { pasteNumber(); }));
+            }
+        }
+        menu->exec(event->globalPos());
+    });
+}
+
+void TNumEdit::dropEvent(QDropEvent* event)
+{
+    ui::ErrorGuard::run(this, [&] {
+        // Text moved inside the box is the box's own; text from elsewhere is a paste.
+        if (event->source() == this || !event->mimeData()->hasText() || isReadOnly()) {
+            QLineEdit::dropEvent(event);
+            return;
+        }
+        const int before = cursorPosition();
+        deselect();
+        setCursorPosition(cursorPositionAt(event->position().toPoint()));
+        if (insertNumber(event->mimeData()->text())) {
+            event->acceptProposedAction();
+            setFocus(Qt::MouseFocusReason);
+            return;
+        }
+        setCursorPosition(before);
+        event->ignore();
+        beep();
+    });
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event)
@@ -375,6 +494,15 @@ bool TNumEdit::isInRange() const
 void TNumEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     ui::ErrorGuard::run(this, [&] {
+        if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            // The selection paste of the middle button takes the same road as every paste.
+            event->accept();
+            if (!isReadOnly()) {
+                setCursorPosition(cursorPositionAt(event->position().toPoint()));
+                pasteNumber(QClipboard::Selection);
+            }
+            return;
+        }
         QLineEdit::mouseReleaseEvent(event);
         if (m_selectAllAfterClick) {
             m_selectAllAfterClick = false;

@@ -38,11 +38,22 @@
 // margin and one pixel, centred in the middle. The text itself is not reformatted on leaving:
 // 12,5 typed with 2 decimals stays the text while 12,50 is painted.
 //
+// Pasting (Ctrl+V, Shift+Insert, the context menu's paste, the middle button's selection paste,
+// text dropped from elsewhere) takes numbers only. Blanks and line breaks around the text are
+// trimmed; what is left must be an optional sign, digits, optionally in thousands groups
+// ("1.234.567" under Brazilian settings) and optionally one decimal separator followed by at most
+// Decimals digits, so the box's own painted text "1.234,50" pastes back. The number goes in
+// without its group separators (and without a "+"), replacing the selection, and the text that
+// results must still be a number of the same form that fits in the box. Anything else ("R$ 10",
+// "1,234.56", "1e10", a third decimal) is refused with the beep and leaves the text unchanged.
+//
 // Setting Value (or Decimals) rewrites the text in fixed notation with Decimals decimals and no
 // thousands separators and selects the whole text when the box has the focus. Values are doubles.
 // beeped() is emitted with every beep.
 
+#include <QClipboard>
 #include <QLineEdit>
+#include <optional>
 
 namespace zarno::forms {
 
@@ -65,12 +76,23 @@ public:
     // Left, right or centred; hides QLineEdit::setAlignment to add the selection rule.
     void setAlignment(Qt::Alignment alignment);
 
+    // The width the box needs to show `text` whole, focused or not, in its font and frame.
+    int widthFor(const QString& text) const;
+
     // The value as painted without the focus.
     QString formattedText() const;
     // The value in fixed notation, as written into the text.
     QString fixedText() const;
 
     static double parse(const QString& text, QChar decimalSeparator);
+    // The text a paste of `pasted` puts in a box with `decimals` decimals (group separators and a
+    // "+" dropped), or an empty optional when it is not such a number (see Pasting above).
+    static std::optional<QString> pastedNumber(const QString& pasted, int decimals, QChar decimalSeparator,
+                                               QChar groupSeparator);
+    static QChar groupSeparator();
+
+    // Pastes the clipboard's text (or the mouse selection) by the rule above.
+    void pasteNumber(QClipboard::Mode mode = QClipboard::Clipboard);
     static QChar decimalSeparator();
 
 signals:
@@ -84,6 +106,8 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
@@ -94,6 +118,7 @@ private:
     bool makeRoomForDecimal(QChar typed);
     bool fitsInBox(const QString& text) const;
     void insertCharacter(QChar typed);
+    bool insertNumber(const QString& pasted);
     void beep();
     void leave();
     bool isInRange() const;

@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using zarno::forms::TNumEdit;
@@ -202,20 +205,142 @@ private slots:
         QCOMPARE(beeped.count(), beeps);
     }
 
-    void pastedTextIsNotFiltered()
+    void pasting_data()
     {
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret"); // -1: the whole text selected
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<int>("beeps");
+        QTest::newRow("the box's own painted text pastes back") << 2 << "7" << -1 << "1.234,50"
+                                                                << "1234,50" << 0;
+        QTest::newRow("blanks and line breaks around trimmed") << 2 << "7" << -1 << "  \r\n 42,5\n"
+                                                               << "42,5" << 0;
+        QTest::newRow("negative with groups") << 2 << "7" << -1 << "-1.234,56"
+                                              << "-1234,56" << 0;
+        QTest::newRow("plus sign dropped") << 0 << "7" << -1 << "+15"
+                                           << "15" << 0;
+        QTest::newRow("millions in groups") << 0 << "7" << -1 << "1.234.567"
+                                            << "1234567" << 0;
+        QTest::newRow("fewer decimals than the box") << 2 << "7" << -1 << "3,5"
+                                                     << "3,5" << 0;
+        QTest::newRow("digits at the caret") << 2 << "12" << 2 << "34"
+                                             << "1234" << 0;
+        QTest::newRow("decimals after a typed separator") << 2 << "12," << 3 << "5"
+                                                          << "12,5" << 0;
+        QTest::newRow("currency sign refused") << 2 << "7" << -1 << "R$ -1.234,56"
+                                               << "7" << 1;
+        QTest::newRow("English grouping refused") << 2 << "7" << -1 << "1,234.56"
+                                                  << "7" << 1;
+        QTest::newRow("exponent refused") << 2 << "7" << -1 << "1e10"
+                                          << "7" << 1;
+        QTest::newRow("more decimals than the box refused") << 2 << "7" << -1 << "1,234"
+                                                            << "7" << 1;
+        QTest::newRow("separator in a box without decimals refused") << 0 << "7" << -1 << "12,5"
+                                                                     << "7" << 1;
+        QTest::newRow("group of two digits refused") << 2 << "7" << -1 << "1.23"
+                                                     << "7" << 1;
+        QTest::newRow("blank inside refused") << 2 << "7" << -1 << "1 234"
+                                              << "7" << 1;
+        QTest::newRow("empty clipboard refused") << 2 << "7" << -1 << ""
+                                                 << "7" << 1;
+        QTest::newRow("sign inside the digits refused") << 2 << "12" << 2 << "-5"
+                                                        << "12" << 1;
+        QTest::newRow("second separator refused") << 2 << "12,5" << 4 << "3,1"
+                                                  << "12,5" << 1;
+        QTest::newRow("decimals beyond the box refused") << 2 << "1,5" << 3 << "55"
+                                                         << "1,5" << 1;
+        QTest::newRow("text wider than the box refused")
+            << 0 << "7" << -1 << "123456789012345678901234567890123456789012345678901234567890"
+            << "7" << 1;
+    }
+
+    void pasting()
+    {
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expectedText);
+        QFETCH(int, beeps);
+
+        Fixture f;
+        f.edit->setDecimals(decimals);
+        f.edit->setFocus();
+        QTRY_VERIFY(f.edit->hasFocus());
+        f.edit->setText(text);
+        if (caret < 0) {
+            f.edit->selectAll();
+        } else {
+            f.edit->setCursorPosition(caret);
+        }
+        QGuiApplication::clipboard()->setText(clipboard);
+        QSignalSpy beeped(f.edit, &TNumEdit::beeped);
+        QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(f.edit->text(), expectedText);
+        QCOMPARE(beeped.count(), beeps);
+    }
+
+    // Every way text is pasted or dropped into the box goes through the same rule.
+    void everyPastePath_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("expectedText");
+        QTest::addColumn<int>("beeps");
+        for (const char* path : {"Ctrl+V", "Shift+Insert", "context menu", "drop"}) {
+            QTest::addRow("%s, a number", path) << path << "1.234,50"
+                                                << "1234,50" << 0;
+            QTest::addRow("%s, not a number", path) << path << "R$ 5"
+                                                    << "" << 1;
+        }
+    }
+
+    void everyPastePath()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, expectedText);
+        QFETCH(int, beeps);
+
         Fixture f;
         f.edit->setFocus();
         QTRY_VERIFY(f.edit->hasFocus());
         f.edit->setText(QString());
-        QGuiApplication::clipboard()->setText(QStringLiteral("R$ 1.2a3,4"));
+        QGuiApplication::clipboard()->setText(clipboard);
         QSignalSpy beeped(f.edit, &TNumEdit::beeped);
-        QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
-        QCOMPARE(f.edit->text(), QStringLiteral("R$ 1.2a3,4"));
-        QCOMPARE(f.edit->value(), 123.4);
-        QCOMPARE(beeped.count(), 0);
-        QTest::keyClick(f.edit, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(beeped.count(), 1);
+        if (path == QLatin1String("Ctrl+V")) {
+            QTest::keyClick(f.edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (path == QLatin1String("Shift+Insert")) {
+            QTest::keyClick(f.edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (path == QLatin1String("context menu")) {
+            bool triggered = false;
+            QTimer::singleShot(0, [&triggered] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                QVERIFY(menu);
+                for (QAction* action : menu->actions()) {
+                    if (action->text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste")) {
+                        action->trigger();
+                        triggered = true;
+                    }
+                }
+                menu->close();
+            });
+            QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                    f.edit->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(f.edit, &event);
+            QVERIFY(triggered);
+        } else {
+            QMimeData data;
+            data.setText(clipboard);
+            QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            // Delivered straight to the box: the application routes a drop only to the target of
+            // a drag it is running itself.
+            static_cast<QObject*>(f.edit)->event(&drop);
+        }
+        QCOMPARE(f.edit->text(), expectedText);
+        QCOMPARE(beeped.count(), beeps);
     }
 
     void enteringRewritesTheTextAndSelectsIt()

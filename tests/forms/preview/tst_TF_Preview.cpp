@@ -8,8 +8,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -67,6 +69,7 @@ private slots:
     void pageButtons();
     void menuShortcutsWinOverThePageBox();
     void statusShowsThePage();
+    void pageBoxHoldsTheLastPageOfALongReport();
 
 private:
     void showPreview();
@@ -319,6 +322,63 @@ void TestPreview::statusShowsThePage()
     QTRY_COMPARE(m_preview->L_Status->text(), QStringLiteral("Página 1 de %1").arg(pages()));
     QTest::mouseClick(m_preview->SpeedButton5, Qt::LeftButton);
     QCOMPARE(m_preview->L_Status->text(), QStringLiteral("Página 2 de %1").arg(pages()));
+}
+
+// 1,200 pages: the page box takes the four digits of the last page and paints "1.200" whole.
+void TestPreview::pageBoxHoldsTheLastPageOfALongReport()
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    m_report = std::make_unique<PagedReport>(70000);
+    m_report->report.setDeviceType("Screen");
+    m_preview->ppViewer1->setReport(&m_report->report);
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_preview->executed() && !m_preview->ppViewer1->isGenerating(), 60000);
+    QVERIFY(pages() >= 1200);
+
+    forms::TNumEdit* box = m_preview->NumEdit1;
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("1200"));
+    QCOMPARE(box->text(), QStringLiteral("1200"));
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 1200);
+
+    // Unfocused, the box paints the value with its thousands separator: the ink of "1.200" stays
+    // clear of both sides of the box.
+    m_preview->AdrockComboBox1->setFocus();
+    QTRY_VERIFY(!box->hasFocus());
+    QCOMPARE(box->formattedText(), QStringLiteral("1.200"));
+    QVERIFY(box->width() >= box->widthFor(QStringLiteral("1.200")));
+    QString folder = qEnvironmentVariable("ZARNO_SCREENSHOTS");
+    if (folder.isEmpty())
+        folder = QDir::temp().filePath(QStringLiteral("zarno-screenshots"));
+    QDir().mkpath(folder);
+    QVERIFY(m_preview->grab().save(QDir(folder).filePath(QStringLiteral("preview-page-1200.png"))));
+    const QImage image = box->grab().toImage();
+    image.scaled(image.size() * 8).save(QDir(folder).filePath(QStringLiteral("preview-page-box.png")));
+    // The same text drawn on a wide canvas gives the ink of "1.200" unclipped.
+    QImage reference(200, image.height(), QImage::Format_RGB32);
+    reference.fill(Qt::white);
+    {
+        QPainter painter(&reference);
+        painter.setFont(box->font());
+        painter.setPen(Qt::black);
+        painter.drawText(reference.rect(), Qt::AlignCenter, QStringLiteral("1.200"));
+    }
+    const auto inkWidth = [](const QImage& picture, int margin) {
+        int left = picture.width(), right = -1;
+        for (int y = margin; y < picture.height() - margin; ++y)
+            for (int x = margin; x < picture.width() - margin; ++x)
+                if (qGray(picture.pixel(x, y)) < 128) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return right - left + 1;
+    };
+    const int shown = inkWidth(image, 3); // inside the frame
+    const int whole = inkWidth(reference, 0);
+    QVERIFY2(shown >= whole, qPrintable(QStringLiteral("%1 of %2 pixels of ink").arg(shown).arg(whole)));
 }
 
 QTEST_MAIN(TestPreview)
