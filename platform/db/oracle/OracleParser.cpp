@@ -784,7 +784,7 @@ private:
         const std::string last = parts.back().quoted ? "" : upperName(parts.back().text);
         if (last == "NEXTVAL" || last == "CURRVAL")
             unsupported("sequence " + last);
-        if (parts.size() == 1 && !parts[0].quoted && (last == "ROWNUM" || last == "LEVEL"))
+        if (parts.size() == 1 && !parts[0].quoted && last == "LEVEL")
             unsupported("pseudo-column " + last);
         if (!peek().isSymbol("(")) {
             auto e = node(Expr::Kind::Column, begin);

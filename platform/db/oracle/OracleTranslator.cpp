@@ -362,6 +362,7 @@ private:
             scope.sources.push_back(tableSource(ref, parent));
         MarksAllowed noMarks(*this, false);
         requireGroupedItems(b, scope);
+        RownumFilter rownum(*this, b);
 
         std::string items;
         for (const SelectItem& item : b.items)
@@ -429,8 +430,92 @@ private:
             out += " HAVING " + expr(*b.having, scope).text;
         if (orderBy && !orderBy->empty())
             out += " ORDER BY " + orderItems(*orderBy, scope, &columns);
+        if (!m_rownumLimit.empty()) {
+            // ROWNUM counts the rows WHERE keeps, before grouping, aggregates and sorting: a
+            // LIMIT can stand for it only where none of these follow in the same block.
+            if (b.distinct || !b.groupBy.empty() || b.having || (orderBy && !orderBy->empty()) ||
+                std::any_of(b.items.begin(), b.items.end(),
+                            [](const SelectItem& i) { return i.expr && hasAggregate(*i.expr); }))
+                unsupported("ROWNUM in a query block with DISTINCT, GROUP BY, an aggregate or ORDER BY "
+                            "(filter in an inner query, sort in the outer one)");
+            out += " LIMIT " + m_rownumLimit;
+        }
         return out;
     }
+
+    static bool isRownum(const Expr& e)
+    {
+        return e.kind == Expr::Kind::Column && e.parts.size() == 1 && !e.parts[0].quoted &&
+               e.parts[0].oracle() == "ROWNUM";
+    }
+
+    static bool hasAggregate(const Expr& e)
+    {
+        if (e.kind == Expr::Kind::Function && e.parts.size() == 1 && !e.parts[0].quoted) {
+            const std::string n = e.parts[0].oracle();
+            if (e.over || n == "COUNT" || n == "SUM" || n == "AVG" || n == "MIN" || n == "MAX")
+                return true;
+        }
+        return std::any_of(e.args.begin(), e.args.end(), [](const auto& a) { return a && hasAggregate(*a); });
+    }
+
+    // "ROWNUM <= n", "ROWNUM < n" and "ROWNUM = n" (also written the other way round) as a
+    // top-level term of WHERE: the term becomes a test of the first row (so "ROWNUM < 1" and
+    // "ROWNUM = 2" keep nothing, as in Oracle) and the block gets a LIMIT.
+    class RownumFilter
+    {
+    public:
+        RownumFilter(Translator& t, const SelectBlock& b)
+            : m_t(t), m_savedTerms(std::move(t.m_rownumTerms)), m_savedLimit(std::move(t.m_rownumLimit))
+        {
+            t.m_rownumTerms.clear();
+            t.m_rownumLimit.clear();
+            if (b.where)
+                collect(*b.where);
+        }
+        ~RownumFilter()
+        {
+            m_t.m_rownumTerms = std::move(m_savedTerms);
+            m_t.m_rownumLimit = std::move(m_savedLimit);
+        }
+        RownumFilter(const RownumFilter&) = delete;
+        RownumFilter& operator=(const RownumFilter&) = delete;
+
+    private:
+        void collect(const Expr& e)
+        {
+            if (e.kind == Expr::Kind::Binary && e.text == "AND" && !e.parenthesized) {
+                collect(*e.args[0]);
+                collect(*e.args[1]);
+                return;
+            }
+            if (e.kind != Expr::Kind::Binary || e.args.size() != 2)
+                return;
+            std::string op = e.text;
+            const Expr* bound = nullptr;
+            if (isRownum(*e.args[0])) {
+                bound = e.args[1].get();
+            } else if (isRownum(*e.args[1])) {
+                bound = e.args[0].get();
+                op = op == ">=" ? "<=" : op == ">" ? "<" : op == "=" ? "=" : std::string();
+            }
+            const bool constant =
+                bound &&
+                (bound->kind == Expr::Kind::Param ||
+                 (bound->kind == Expr::Kind::Literal && bound->literalKind == Expr::LiteralKind::Number));
+            if (!constant || (op != "<=" && op != "<" && op != "="))
+                return;
+            if (!m_t.m_rownumLimit.empty())
+                m_t.unsupported("more than one ROWNUM condition in a query block");
+            const std::string n = bound->text;
+            m_t.m_rownumTerms[&e] = "(1 " + op + " " + n + ")";
+            m_t.m_rownumLimit = op == "<=" ? n : op == "<" ? "(" + n + ") - 1" : "1";
+        }
+
+        Translator& m_t;
+        std::map<const Expr*, std::string> m_savedTerms;
+        std::string m_savedLimit;
+    };
 
     // With GROUP BY, every select item is built from GROUP BY expressions, aggregates, constants
     // and bind variables (ORA-00979 otherwise). Expressions match by their text (letter case
@@ -735,6 +820,8 @@ private:
             oracleError("ORA-30563: outer join operator (+) is not allowed here");
         if (auto r = rowid(e, scope))
             return *r;
+        if (isRownum(e))
+            unsupported("ROWNUM other than in \"WHERE ROWNUM <= n\", \"ROWNUM < n\" or \"ROWNUM = 1\"");
         if (auto r = resolve(e.parts, scope)) {
             const Source& s = r->scope->sources[r->source];
             return {quoteName(s.sqlAlias) + "." + quoteName(r->column), r->type};
@@ -873,6 +960,8 @@ private:
 
     TypedSql binary(const Expr& e, const Scope& scope)
     {
+        if (const auto it = m_rownumTerms.find(&e); it != m_rownumTerms.end())
+            return {it->second, SqlType::Unknown};
         const std::string& op = e.text;
         if (op == "||") {
             std::vector<std::string> operands;
@@ -1117,6 +1206,8 @@ private:
 
     const std::string& m_sql;
     std::map<std::string, SqlType> m_bindTypes;
+    std::map<const Expr*, std::string> m_rownumTerms; // of the block being printed
+    std::string m_rownumLimit;
     OracleCatalog m_catalog;
     int m_inlineViews = 0;
     bool m_marksAllowed = false;

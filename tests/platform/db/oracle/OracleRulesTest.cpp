@@ -200,6 +200,30 @@ TEST_F(OracleRules, sessionSettingsAndNumberFormats)
     });
 }
 
+// ROWNUM numbers the rows WHERE keeps, before any sorting of the same block.
+TEST_F(OracleRules, rownumFiltersBeforeSorting)
+{
+    binds["N"] = 1;
+    expectOutcomes({
+        {"first rows", "SELECT COUNT(*) FROM (SELECT k FROM zarno.t WHERE ROWNUM <= 1)", "1"},
+        {"first row", "SELECT COUNT(*) FROM (SELECT k FROM zarno.t WHERE rownum = 1)", "1"},
+        {"written the other way", "SELECT COUNT(*) FROM (SELECT k FROM zarno.t WHERE 1 >= ROWNUM AND k > 0)",
+         "1"},
+        {"less than", "SELECT COUNT(*) FROM (SELECT k FROM zarno.t WHERE ROWNUM < 3)", "2"},
+        {"a bound count", "SELECT COUNT(*) FROM (SELECT k FROM zarno.t WHERE ROWNUM <= :n)", "1"},
+        {"never below one", "SELECT k FROM zarno.t WHERE ROWNUM < 1", ""},
+        {"never the second alone", "SELECT k FROM zarno.t WHERE ROWNUM = 2", ""},
+        {"after the filter", "SELECT k FROM zarno.t WHERE k = 2 AND ROWNUM = 1", "2"},
+        {"sorted inside, counted outside",
+         "SELECT k FROM (SELECT k FROM zarno.t ORDER BY k DESC) WHERE ROWNUM = 1", "2"},
+    });
+    for (const char* refused :
+         {"SELECT k FROM zarno.t WHERE ROWNUM <= 1 ORDER BY k DESC",
+          "SELECT COUNT(*) FROM zarno.t WHERE ROWNUM <= 1", "SELECT ROWNUM FROM zarno.t",
+          "SELECT k FROM zarno.t WHERE ROWNUM > 1 OR k = 1"})
+        EXPECT_NE(outcome(refused).find("ROWNUM"), std::string::npos) << refused;
+}
+
 // Dates print as DD/MM/YYYY HH24:MI:SS here.
 TEST_F(OracleRules, dateFunctions)
 {
