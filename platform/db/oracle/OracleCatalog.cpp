@@ -29,6 +29,23 @@ SqlType OracleCatalog::typeOfDeclaration(std::string decl)
     return SqlType::Unknown;
 }
 
+bool OracleCatalog::hasExactName(const std::string& table) const
+{
+    if (!m_db)
+        return true;
+    sqlite3_stmt* stmt = nullptr;
+    const char* sql = "SELECT 1 FROM sqlite_schema WHERE name = ?1 UNION ALL "
+                      "SELECT 1 FROM sqlite_temp_schema WHERE name = ?1";
+    if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return true;
+    }
+    sqlite3_bind_text(stmt, 1, table.c_str(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
 std::optional<std::vector<CatalogColumn>> OracleCatalog::read(const std::string& table) const
 {
     if (!m_db)

@@ -30,6 +30,10 @@ public:
     // nullopt: no such table or view (or no connection to ask).
     const std::optional<std::vector<CatalogColumn>>& columns(const std::string& table);
 
+    // True when a table or view carries this name in exactly this letter case (SQLite itself
+    // finds names in any case; a quoted Oracle name must match exactly).
+    bool hasExactName(const std::string& table) const;
+
     static SqlType typeOfDeclaration(std::string declaration);
 
 private:

@@ -286,7 +286,8 @@ private:
         s.tableName = schema + "." + table;
         if (m_catalog.available()) {
             const auto& columns = m_catalog.columns(s.tableName);
-            if (!columns)
+            const bool quoted = ref.table.back().quoted || (ref.table.size() == 2 && ref.table[0].quoted);
+            if (!columns || (quoted && !m_catalog.hasExactName(s.tableName)))
                 oracleError("ORA-00942: table or view does not exist");
             s.columns = *columns;
             s.columnsKnown = true;

@@ -155,6 +155,9 @@ TEST_F(OracleRules, statementsOracleRefuses)
         {"quoted name in another case", "SELECT \"c\" FROM zarno.t", "ORA-00904"},
         {"qualified quoted name", "SELECT t.\"c\" FROM zarno.t t", "ORA-00904"},
         {"quoted name in its case", "SELECT \"C\" FROM zarno.t WHERE k = 1", "x"},
+        {"quoted table in another case", "SELECT k FROM zarno.\"t\"", "ORA-00942"},
+        {"quoted schema in another case", "SELECT k FROM \"zarno\".t", "ORA-00942"},
+        {"quoted table in its case", "SELECT k FROM \"ZARNO\".\"T\" WHERE k = 1", "1"},
     });
 }
 
