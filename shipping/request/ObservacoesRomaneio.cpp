@@ -1,5 +1,6 @@
 #include "ObservacoesRomaneio.h"
 
+#include "StatementTexts.h"
 #include "platform/db/Query.h"
 
 namespace zarno::shipping {
@@ -7,9 +8,7 @@ namespace zarno::shipping {
 QString ObservacoesRomaneio(double romaneio)
 {
     db::Query query(QStringLiteral("Data_Base"));
-    query.sql().add(
-        QStringLiteral("SELECT SEQUENCIAL_PEDIDO, TRIM(OBSERVACAO) OBSERVACAO FROM ZARNO_VEN.PEDIDO "
-                       "WHERE SEQUENCIAL_ROMANEIO = :SEQUENCIAL_ROMANEIO ORDER BY SEQUENCIAL_PEDIDO ASC"));
+    query.setSql(StatementTexts::block(QStringLiteral("ObservacoesRomaneio")));
     query.paramByName(QStringLiteral("SEQUENCIAL_ROMANEIO")).setAsFloat(romaneio);
     query.open();
     QString notes;

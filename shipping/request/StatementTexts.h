@@ -18,7 +18,8 @@ public:
     // programming error and throws std::invalid_argument.
     static QStringList base(const QString& name);
 
-    // Lines of an appended block: "SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento".
+    // Lines of an appended block ("SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento")
+    // or of the run's own statement "ObservacoesRomaneio".
     static QStringList block(const QString& name);
 };
 

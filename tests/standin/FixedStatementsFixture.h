@@ -28,6 +28,7 @@
 
 #include <QStringList>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -166,23 +167,24 @@ private:
             if (!current.empty())
                 m_statements[current] << QString::fromStdString(line);
         }
-        loadModuleFiles(ZARNO_SOURCE_DIR "/shipping/statements/base/",
-                        {"Q_ExpedicaoAnalitico", "Q_ExpedicaoAnaliticoEquipe", "Q_ExpedicaoSintetico",
-                         "Q_ExpedicaoSinteticoEquipe", "Q_ExpedicaoSinteticoRast",
-                         "Q_ExpedicaoSinteticoEquipeRast", "Q_ResumoAbateBase"});
-        loadModuleFiles(ZARNO_SOURCE_DIR "/shipping/request/statements/",
-                        {"SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento"});
+        for (const char* folder :
+             {"/shipping/statements/base", "/shipping/statements/window", "/shipping/request/statements"})
+            loadModuleFiles(std::string(ZARNO_SOURCE_DIR) + folder);
     }
 
-    // The Shipping Report's statements from the files the module builds into its resources.
-    void loadModuleFiles(const std::string& folder, std::initializer_list<const char*> names)
+    // The Shipping Report's statements from the files the module builds into its resources, one
+    // statement per file named after it.
+    void loadModuleFiles(const std::string& folder)
     {
-        for (const char* name : names) {
-            std::ifstream in(folder + name + ".sql");
-            ASSERT_TRUE(in.good()) << folder << name;
+        ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().extension() != ".sql")
+                continue;
+            std::ifstream in(entry.path());
             std::string line;
+            QStringList& lines = m_statements[entry.path().stem().string()];
             while (std::getline(in, line))
-                m_statements[name] << QString::fromStdString(line);
+                lines << QString::fromStdString(line);
         }
     }
 
