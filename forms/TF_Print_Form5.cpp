@@ -1,6 +1,8 @@
 #include "TF_Print_Form5.h"
 
+#include "ReportDataExport.h"
 #include "TF_Preview.h"
+#include "TF_RelatorioExportar.h"
 #include "ToolBarStrip.h"
 #include "WindowPlacement.h"
 #include "platform/ui/EnterKey.h"
@@ -150,6 +152,56 @@ void TF_Print_Form5::Preview(QObject*, report::Report& report)
     // Released on every path, also when Execute fails.
     auto preview = std::make_unique<TF_Preview>(this);
     preview->Execute(report);
+}
+
+ReportDataExport& TF_Print_Form5::XLS()
+{
+    if (m_dataExport == nullptr) {
+        m_dataExport = new ReportDataExport(this);
+    }
+    return *m_dataExport;
+}
+
+void TF_Print_Form5::exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    XLS().exportarExcel(Q_Registro, caminho, NumeroTotalColunas);
+}
+
+void TF_Print_Form5::exportar_excel2(db::Query& Q_Registro, const QString& caminho)
+{
+    XLS().exportarExcel2(Q_Registro, caminho);
+}
+
+void TF_Print_Form5::exportar_excel_filtro_fields(db::Query& Q_Registro, const QString& pFields,
+                                                  const QString& caminho)
+{
+    XLS().exportarExcelFiltroFields(Q_Registro, pFields, caminho);
+}
+
+void TF_Print_Form5::exportar_csv_filtro_fields(db::Query& DataSet, const QString& caminho,
+                                                const QString& pJsonArrayStr)
+{
+    XLS().exportarCsvFiltroFields(DataSet, caminho, pJsonArrayStr);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report& ppRelatorio, const QString& caminho)
+{
+    XLS().exportarPdf(ppRelatorio, caminho);
+}
+
+void TF_Print_Form5::abrir_planilha(const QString& arquivo)
+{
+    XLS().abrirPlanilha(arquivo);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio,
+                                        int NumeroTotalColunas)
+{
+    auto dialog = TF_RelatorioExportar::create<TF_RelatorioExportar>();
+    dialog->Q_Registro = &Q_Registro;
+    dialog->ppRelatorio = &ppRelatorio;
+    dialog->NumeroTotalColunas = NumeroTotalColunas;
+    dialog->exec();
 }
 
 QPrintDialog* TF_Print_Form5::PrintDialog1()

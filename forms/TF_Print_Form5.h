@@ -33,6 +33,11 @@
 //
 // Preview(sender, report) shows the report in a new preview window and releases the window
 // afterwards, also when showing fails.
+//
+// Data export services (exportar_excel, exportar_excel2, exportar_excel_filtro_fields,
+// exportar_csv_filtro_fields, exportar_pdf, abrir_planilha) are those of ReportDataExport, which
+// the window owns as XLS and which keeps its workbook between exports. exportar_relatorio opens the
+// export dialog TF_RelatorioExportar modally on a query and a report and releases it afterwards.
 
 #include <QDialog>
 #include <QStyle>
@@ -45,12 +50,16 @@ class QKeyEvent;
 class QPrintDialog;
 class QToolButton;
 
+namespace zarno::db {
+class Query;
+}
 namespace zarno::report {
 class Report;
 }
 
 namespace zarno::forms {
 
+class ReportDataExport;
 class ToolBarStrip;
 
 class TF_Print_Form5 : public QDialog
@@ -79,6 +88,14 @@ public:
 
     void Preview(QObject* sender, report::Report& report);
 
+    void exportar_excel(db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    void exportar_excel2(db::Query& Q_Registro, const QString& caminho);
+    void exportar_excel_filtro_fields(db::Query& Q_Registro, const QString& pFields, const QString& caminho);
+    void exportar_csv_filtro_fields(db::Query& DataSet, const QString& caminho, const QString& pJsonArrayStr);
+    void exportar_pdf(report::Report& ppRelatorio, const QString& caminho);
+    void exportar_relatorio(db::Query& Q_Registro, report::Report& ppRelatorio, int NumeroTotalColunas);
+    ReportDataExport& XLS();
+
     bool isReportRunning() const { return BotaoClicado; }
 
 protected:
@@ -86,6 +103,7 @@ protected:
     void bindImprime(ClickHandler handler) { EventoImprimeFilho = std::move(handler); }
 
     QPrintDialog* PrintDialog1();
+    void abrir_planilha(const QString& arquivo);
 
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -111,6 +129,7 @@ private:
     ClickHandler EventoVisualizaFilho;
     ClickHandler EventoImprimeFilho;
     QPrintDialog* m_printDialog = nullptr;
+    ReportDataExport* m_dataExport = nullptr;
     bool m_centred = false;
 };
 

@@ -1,0 +1,73 @@
+#pragma once
+// WorkbookFile: an Excel 2007 workbook (.xlsx) written to one path, all or nothing.
+//
+// The workbook is written to a temporary file beside the target and moved over the target only by
+// commit(), so a failure at any step (a folder that does not exist or cannot be written, a full
+// disk, a value the format cannot hold) leaves no partial file behind and an existing file at the
+// target untouched. A WorkbookFile destroyed without commit() discards what it wrote.
+//
+// Sheets are added in order and addressed by their index; rows and columns are 0-based. Text is
+// always stored as text: a value such as "=1+1" or "@SUM(A1)" is never a formula. Dates are
+// day counts since 30/12/1899 (the module's date-time values), which is the workbook's own date
+// serial for every date from 01/03/1900 on.
+//
+// Every failure is an ExportError naming what went wrong.
+
+#include <QString>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+namespace zarno::forms {
+
+class WorkbookFile
+{
+public:
+    // Cell formats the services use. Date: "dd/mm/yyyy"; DateTime: "dd/mm/yyyy hh:mm:ss".
+    enum class CellFormat
+    {
+        General,
+        Date,
+        DateTime,
+        ThreeDecimals,
+        Bold
+    };
+
+    // The column width a new sheet starts with, in characters.
+    static constexpr double DefaultColumnWidth = 8.43;
+
+    explicit WorkbookFile(const QString& path);
+    ~WorkbookFile();
+    WorkbookFile(const WorkbookFile&) = delete;
+    WorkbookFile& operator=(const WorkbookFile&) = delete;
+
+    int addSheet(const QString& name);
+
+    void writeText(int sheet, int row, int column, const QString& text,
+                   CellFormat format = CellFormat::General);
+    void writeNumber(int sheet, int row, int column, double value, CellFormat format = CellFormat::General);
+    void setColumnWidth(int sheet, int column, double width);
+    void setAutoFilter(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn);
+    void freezeRows(int sheet, int rows);
+
+    // Writes the workbook and moves it over the target path.
+    void commit();
+
+private:
+    lxw_worksheet* sheetAt(int sheet) const;
+    lxw_format* format(CellFormat format);
+    void check(int error, const char* what) const;
+    void discard();
+
+    QString m_path;
+    QString m_temporaryPath;
+    lxw_workbook* m_workbook = nullptr;
+    std::vector<lxw_worksheet*> m_sheets;
+    std::map<CellFormat, lxw_format*> m_formats;
+};
+
+} // namespace zarno::forms
