@@ -1,0 +1,341 @@
+// A printed report's data as a workbook: the detail rows typed, the group footers' totals equal
+// to what the printed PDF shows (read back with pdftotext), the criteria; and the detail rows as CSV.
+#include "ExportFixture.h"
+#include "forms/ExportError.h"
+#include "forms/ReportWorkbook.h"
+#include "platform/report/DisplayFormat.h"
+#include "platform/report/QueryPipeline.h"
+#include "platform/report/Report.h"
+
+#include <QJsonArray>
+#include <QLocale>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace zarno;
+using forms::ReportWorkbook;
+using report::ReportControl;
+
+namespace {
+
+const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
+
+// Two orders; the first with two product lines. Weights chosen so that every total differs.
+QStringList shipments()
+{
+    return {QStringLiteral("CREATE TABLE LOTE (PEDIDO INTEGER, LINHA VARCHAR(20), PRODUTO VARCHAR(30), "
+                           "PESO REAL, QTDE INTEGER, PRODUCAO DATE, NOTA VARCHAR(20))"),
+            QStringLiteral("INSERT INTO LOTE VALUES "
+                           "(10, 'BOVINOS', 'PICANHA', 1234.5, 2, '2025-11-13', '=1+1'),"
+                           "(10, 'BOVINOS', 'ALCATRA', 10.125, 1, '2025-11-13 06:15:00', NULL),"
+                           "(10, 'SUINOS', 'LOMBO', 3.3, 4, '2025-11-14', 'a;b'),"
+                           "(20, 'BOVINOS', 'MAMINHA', 0.001, 1, NULL, NULL),"
+                           "(20, 'BOVINOS', 'CUPIM', -2, 3, '2025-11-15', NULL),"
+                           "(30, 'AVES', 'PEITO', 7, 5, '2025-11-16', NULL)")};
+}
+
+const QString kRows = QStringLiteral("SELECT PEDIDO, LINHA, PRODUTO, PESO, QTDE, PRODUCAO, NOTA FROM LOTE");
+
+// Orders, then lines; line footers sum the weight and count per line; order footers sum per
+// order; a running weight that never resets; the summary holds the grand weight. `hideOrders`
+// hides the order footer.
+struct Layout
+{
+    report::QueryPipeline pipeline;
+    report::Report report;
+
+    Layout(db::Query* rows, bool hideOrders) : pipeline(rows)
+    {
+        report.setPipeline(&pipeline);
+        report.detail().setHeight(4);
+        report.detail().add(ReportControl::dataText("produto", "PRODUTO", 0, 0, 40));
+        report.detail().add(ReportControl::dataText("peso", "PESO", 50, 0, 30)).setDisplayFormat(kWeight);
+        report::ReportGroup& orders = report.addGroup("ppGroup1", "PEDIDO");
+        report::ReportGroup& lines = report.addGroup("ppGroup2", "LINHA");
+        lines.footer().setHeight(5);
+        lines.footer().add(ReportControl::label("rotuloLinha", "Total da Linha:", 0, 0, 30));
+        lines.footer()
+            .add(ReportControl::sum("pesoLinha", "PESO", "ppGroup2", 50, 0, 30))
+            .setDisplayFormat(kWeight);
+        lines.footer().add(ReportControl::sum("qtdeLinha", "QTDE", "ppGroup2", 90, 0, 20));
+        lines.footer().add(ReportControl::sum("acumulado", "PESO", "", 120, 0, 30)).setDisplayFormat(kWeight);
+        orders.footer().setHeight(5).setVisible(!hideOrders);
+        orders.footer().add(ReportControl::label("rotuloPedido", "Total do Pedido:", 0, 0, 30));
+        orders.footer()
+            .add(ReportControl::sum("pesoPedido", "PESO", "ppGroup1", 50, 0, 30))
+            .setDisplayFormat(kWeight);
+        report.summary().setHeight(5);
+        report.summary().add(ReportControl::label("rotuloGeral", "Total Geral:", 0, 0, 30));
+        report.summary()
+            .add(ReportControl::sum("pesoGeral", "PESO", "", 50, 0, 30))
+            .setDisplayFormat(kWeight);
+    }
+};
+
+QString pdfLines(const QString& path)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QJsonObject cellOf(const QJsonObject& book, int sheet, const QString& coordinate)
+{
+    return cellAt(book, sheet, coordinate);
+}
+
+} // namespace
+
+class TestReportWorkbook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil)); }
+
+    void totalsFollowTheEnginesRules_data()
+    {
+        QTest::addColumn<bool>("hideOrders");
+        QTest::addColumn<QStringList>("expected"); // caption|keys|field=value ...
+        QTest::newRow("every footer printed")
+            << false
+            << QStringList{"Total da Linha:|10,BOVINOS|PESO=1244.625,QTDE=3,PESO=1244.625",
+                           "Total da Linha:|10,SUINOS|PESO=3.3,QTDE=4,PESO=1247.925",
+                           "Total do Pedido:|10|PESO=1247.925",
+                           "Total da Linha:|20,BOVINOS|PESO=-1.999,QTDE=4,PESO=1245.926",
+                           "Total do Pedido:|20|PESO=-1.999",
+                           "Total da Linha:|30,AVES|PESO=7,QTDE=5,PESO=1252.926",
+                           "Total do Pedido:|30|PESO=7",
+                           "Total Geral:||PESO=1252.926"};
+        QTest::newRow("a hidden footer gives no row, its sums still reset")
+            << true
+            << QStringList{"Total da Linha:|10,BOVINOS|PESO=1244.625,QTDE=3,PESO=1244.625",
+                           "Total da Linha:|10,SUINOS|PESO=3.3,QTDE=4,PESO=1247.925",
+                           "Total da Linha:|20,BOVINOS|PESO=-1.999,QTDE=4,PESO=1245.926",
+                           "Total da Linha:|30,AVES|PESO=7,QTDE=5,PESO=1252.926",
+                           "Total Geral:||PESO=1252.926"};
+    }
+
+    void totalsFollowTheEnginesRules()
+    {
+        QFETCH(bool, hideOrders);
+        QFETCH(QStringList, expected);
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), hideOrders);
+        QStringList seen;
+        for (const ReportWorkbook::TotalRow& total : ReportWorkbook::totals(layout.report)) {
+            QStringList keys;
+            for (const QVariant& key : total.keys) {
+                keys << key.toString();
+            }
+            QStringList sums;
+            for (const auto& [field, value] : total.sums) {
+                sums << field + "=" + QString::number(std::round(value * 1000) / 1000, 'g', 12);
+            }
+            seen << total.caption + "|" + keys.join(",") + "|" + sums.join(",");
+        }
+        QCOMPARE(seen, expected);
+    }
+
+    void workbookTotalsEqualThePrintedOnes()
+    {
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), false);
+        layout.report.setDeviceType(QStringLiteral("PDFFile"));
+        layout.report.setOutputFileName(f.path(QStringLiteral("relatorio.pdf")));
+        layout.report.print();
+        const QString path = f.path(QStringLiteral("relatorio.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject book = readWorkbook(path);
+        QCOMPARE(sheetNames(book), (QStringList{"Dados", "Totais", "Critérios"}));
+
+        // The PDF's footer lines in print order, against the sheet's rows.
+        QStringList printed;
+        for (const QString& line : pdfLines(f.path(QStringLiteral("relatorio.pdf"))).split('\n')) {
+            if (line.contains(QStringLiteral("Total"))) {
+                printed << line.simplified();
+            }
+        }
+        QStringList fromSheet;
+        const QJsonObject cells = book.value("sheets").toArray().at(1).toObject().value("cells").toObject();
+        for (int row = 2; cells.contains(QStringLiteral("A%1").arg(row)); ++row) {
+            QStringList parts{
+                cells.value(QStringLiteral("A%1").arg(row)).toObject().value("value").toString()};
+            // Columns: Total, PEDIDO, LINHA, PESO, QTDE, "PESO (2)" (the running weight of the
+            // line footers); the weights print with the weight format.
+            const QJsonObject peso = cells.value(QStringLiteral("D%1").arg(row)).toObject();
+            const QJsonObject qtde = cells.value(QStringLiteral("E%1").arg(row)).toObject();
+            const QJsonObject running = cells.value(QStringLiteral("F%1").arg(row)).toObject();
+            QCOMPARE(peso.value("format").toString(), QStringLiteral("#,##0.000"));
+            parts << report::DisplayFormat::formatNumber(peso.value("value").toDouble(), kWeight);
+            if (!qtde.isEmpty()) {
+                parts << report::DisplayFormat::formatNumber(qtde.value("value").toDouble(), QString());
+                parts << report::DisplayFormat::formatNumber(running.value("value").toDouble(), kWeight);
+            }
+            fromSheet << parts.join(' ');
+        }
+        QCOMPARE(printed.size(), 8); // four line footers, three order footers, the grand total
+        QCOMPARE(fromSheet.size(), printed.size());
+        for (int index = 0; index < printed.size(); ++index) {
+            QVERIFY2(printed[index].startsWith(fromSheet[index]),
+                     qPrintable(printed[index] + " / " + fromSheet[index]));
+        }
+        QCOMPARE(cellOf(book, 1, "F1").value("value").toString(), QStringLiteral("PESO (2)"));
+        // The group keys of the second line footer.
+        QCOMPARE(cellOf(book, 1, "B3").value("value").toDouble(), 10.0);
+        QCOMPARE(cellOf(book, 1, "C3").value("value").toString(), QStringLiteral("SUINOS"));
+        QVERIFY(cellOf(book, 1, "C4").isEmpty()); // order footer: no line key
+    }
+
+    void dataSheetIsTypedAndFiltered_data()
+    {
+        QTest::addColumn<QString>("coordinate");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("header") << "D1"
+                                << "s"
+                                << "PESO"
+                                << "General";
+        QTest::newRow("weight with three decimals") << "D2"
+                                                    << "n"
+                                                    << "1234.5"
+                                                    << "#,##0.000";
+        QTest::newRow("count as a plain number") << "E2"
+                                                 << "n"
+                                                 << "2"
+                                                 << "General";
+        QTest::newRow("date") << "F2"
+                              << "d"
+                              << "2025-11-13T00:00:00"
+                              << "dd/mm/yyyy";
+        QTest::newRow("date with a time of day") << "F3"
+                                                 << "d"
+                                                 << "2025-11-13T06:15:00"
+                                                 << "dd/mm/yyyy hh:mm:ss";
+        QTest::newRow("null date is empty") << "F5" << QString() << QString() << QString();
+        QTest::newRow("text never a formula") << "G2"
+                                              << "s"
+                                              << "=1+1"
+                                              << "General";
+        QTest::newRow("semicolon kept in the workbook") << "G4"
+                                                        << "s"
+                                                        << "a;b"
+                                                        << "General";
+        QTest::newRow("last row") << "C7"
+                                  << "s"
+                                  << "PEITO"
+                                  << "General";
+        QTest::newRow("nothing after the rows") << "A8" << QString() << QString() << QString();
+    }
+
+    void dataSheetIsTypedAndFiltered()
+    {
+        QFETCH(QString, coordinate);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), false);
+        const QString path = f.path(QStringLiteral("relatorio.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject book = readWorkbook(path);
+        const QJsonObject sheet = book.value("sheets").toArray().at(0).toObject();
+        QCOMPARE(sheet.value("filter").toString(), QStringLiteral("A1:G7"));
+        QCOMPARE(sheet.value("freeze").toString(), QStringLiteral("A2"));
+        const QJsonObject cell = cellAt(book, 0, coordinate);
+        if (type.isEmpty()) {
+            QVERIFY(cell.isEmpty());
+            return;
+        }
+        QCOMPARE(cell.value("type").toString(), type);
+        const QJsonValue read = cell.value("value");
+        QCOMPARE(read.isDouble() ? QString::number(read.toDouble(), 'g', 12) : read.toString(), value);
+        QCOMPARE(cell.value("format").toString(), format);
+    }
+
+    void criteriaSheetHoldsTheEchoAsPrinted()
+    {
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), false);
+        const QString path = f.path(QStringLiteral("relatorio.xlsx"));
+        ReportWorkbook::write(
+            path, *rows, layout.report,
+            {{"Empresa:", "1 - FRIGORIFICO"}, {"Data Expedição:", "01/11/2025 a 30/11/2025"}});
+        const QJsonObject book = readWorkbook(path);
+        QCOMPARE(cellAt(book, 2, "A1").value("value").toString(), QStringLiteral("Critério"));
+        QCOMPARE(cellAt(book, 2, "A2").value("value").toString(), QStringLiteral("Empresa:"));
+        QCOMPARE(cellAt(book, 2, "B2").value("value").toString(), QStringLiteral("1 - FRIGORIFICO"));
+        QCOMPARE(cellAt(book, 2, "B3").value("value").toString(), QStringLiteral("01/11/2025 a 30/11/2025"));
+        QVERIFY(cellAt(book, 2, "A4").isEmpty());
+    }
+
+    void criteriaAreReadFromThePrintedHeader()
+    {
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), false);
+        report::ReportBand& header = layout.report.pageHeader();
+        header.setHeight(20);
+        header.add(ReportControl::label("titulo", "Conferência", 100, 0, 60));
+        header.add(ReportControl::label("lblEmpresa", "Empresa:", 0, 5, 15));
+        header.add(ReportControl::label("empresa", "", 16, 5, 60));
+        header.add(ReportControl::label("lblProducao", "Produção:", 100, 5.1, 20));
+        header.add(ReportControl::label("inicio", "01/11/2025", 124, 5, 12));
+        header.add(ReportControl::label("a", "a", 136.8, 5, 1.3));
+        header.add(ReportControl::label("fim", "30/11/2025", 139, 5, 12));
+        header.add(ReportControl::label("lblRomaneio", "Romaneio:", 0, 9, 15));
+        header.add(ReportControl::label("romaneio", "<Todas>", 16, 9, 60));
+        header.add(ReportControl::label("lblOculto", "O.P.:", 0, 13, 15)).setVisible(false);
+        header.add(ReportControl::label("oculto", "7", 16, 13, 60)).setVisible(false);
+        header.add(ReportControl::label("lblVazio", "Linha:", 100, 9, 15));
+        // The echo is filled while the header prints, from the row being printed.
+        header.setBeforePrint([&layout] {
+            layout.report.controlByName("empresa").setCaption(
+                QStringLiteral("Pedido %1").arg(layout.report.fieldValue("PEDIDO").toString()));
+        });
+        const std::vector<ReportWorkbook::CriteriaLine> expected{{"Empresa:", "Pedido 10"},
+                                                                 {"Produção:", "01/11/2025 a 30/11/2025"},
+                                                                 {"Romaneio:", "<Todas>"},
+                                                                 {"Linha:", ""}};
+        const auto criteria = ReportWorkbook::printedCriteria(layout.report);
+        QCOMPARE(criteria.size(), expected.size());
+        for (std::size_t index = 0; index < expected.size(); ++index) {
+            QCOMPARE(criteria[index].caption, expected[index].caption);
+            QCOMPARE(criteria[index].value, expected[index].value);
+        }
+    }
+
+    void csvHoldsTheDetailRows()
+    {
+        ExportFixture f(shipments());
+        auto rows = f.query(QStringLiteral("SELECT PEDIDO, PESO, NOTA FROM LOTE WHERE PEDIDO = 10"));
+        rows->last(); // written from the first row whatever the cursor
+        const QString path = f.path(QStringLiteral("relatorio.csv"));
+        ReportWorkbook::writeCsv(path, *rows);
+        QCOMPARE(fileBytes(path),
+                 QByteArray("\xEF\xBB\xBFPEDIDO;PESO;NOTA;\r\n10;1234,5;=1+1;\r\n10;10,125;;\r\n"
+                            "10;3,3;ab;\r\n"));
+    }
+
+    void failureLeavesNoFile()
+    {
+        ExportFixture f(shipments());
+        auto rows = f.query(kRows);
+        Layout layout(rows.get(), false);
+        QVERIFY_THROWS_EXCEPTION(
+            forms::ExportError,
+            ReportWorkbook::write(f.path(QStringLiteral("falta/r.xlsx")), *rows, layout.report, {}));
+        QVERIFY_THROWS_EXCEPTION(forms::ExportError,
+                                 ReportWorkbook::writeCsv(f.path(QStringLiteral("falta/r.csv")), *rows));
+        QCOMPARE(f.otherFiles(), QStringList{});
+    }
+};
+
+QTEST_MAIN(TestReportWorkbook)
+#include "tst_ReportWorkbook.moc"
