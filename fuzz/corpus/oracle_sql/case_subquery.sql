@@ -1,0 +1,1 @@
+select case when valor between 0 and 100 then 'baixo' else 'alto' end faixa, (select max(peso) from item_pedido i where i.numero_pedido = p.numero_pedido) peso from pedido p where exists (select 1 from item_pedido) and p.numero_pedido in (1, 2, 3)

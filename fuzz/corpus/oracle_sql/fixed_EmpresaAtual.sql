@@ -1,0 +1,1 @@
+select ZARNO.PKG_ZARNO.Get_Empresa EMPRESA from dual

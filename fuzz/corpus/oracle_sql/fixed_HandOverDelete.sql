@@ -1,0 +1,1 @@
+delete zarno.zarno_session where name like '*BDE*%'

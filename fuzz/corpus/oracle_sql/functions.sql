@@ -1,0 +1,1 @@
+select trunc(sysdate, 'MM'), add_months(data_pedido, -1), round(valor / 3, 2), lpad(nome, 10, '*'), substr(nome, -3), instr(nome, 'O', 1, 2), to_number('1,5') from pedido, cliente where pedido.codigo_cliente = cliente.codigo_cliente

@@ -1,0 +1,1 @@
+select codigo_cliente, sum(valor) total, count(*) from pedido group by codigo_cliente having sum(valor) > 0 union select 0, 0, 0 from dual

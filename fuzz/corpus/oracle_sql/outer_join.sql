@@ -1,0 +1,1 @@
+select p.numero_pedido, c.nome from pedido p, cliente c where c.codigo_cliente(+) = p.codigo_cliente and p.valor > :valor

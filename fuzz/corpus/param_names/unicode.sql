@@ -1,0 +1,1 @@
+select :código, :ação from dual where x = :código
