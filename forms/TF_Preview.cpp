@@ -1,8 +1,11 @@
 #include "TF_Preview.h"
 
+#include "PreviewFindBar.h"
 #include "TNumEdit.h"
 #include "platform/report/DisplayFormat.h"
+#include "platform/report/PageTextSearch.h"
 #include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/widgets/PrinterDevice.h"
 #include "platform/report/widgets/ReportViewer.h"
@@ -16,9 +19,11 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QScrollBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -30,6 +35,8 @@ const char* const kZoomEntries[] = {
     "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
 constexpr int kPageSteps = 10;
 constexpr int kPageBoxWidth = 34;
+constexpr int kSearchPagesPerSlice = 25;
+constexpr int kSearchWaitMs = 100; // between slices while the run still adds pages
 
 QToolButton* makePageButton(QWidget* parent, const char* name, const QString& hint,
                             QStyle::StandardPixmap icon)
@@ -78,6 +85,16 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
     layout->addWidget(ppViewer1, 1);
+
+    FindBar = new PreviewFindBar(this);
+    layout->addWidget(FindBar);
+    m_searchTimer = new QTimer(this);
+    connect(m_searchTimer, &QTimer::timeout, this, ui::guarded(this, [this] { searchSlice(); }));
+    connect(FindBar, &PreviewFindBar::searchChanged, this, ui::guarded(this, [this] { restartSearch(); }));
+    connect(FindBar, &PreviewFindBar::closeRequested, this,
+            ui::guarded(this, [this] { closeFindBarOrWindow(); }));
+    connect(FindBar->FindText, &QLineEdit::returnPressed, this,
+            ui::guarded(this, [this] { goToHit(m_search ? m_search->nextHit(m_currentHit) : -1); }));
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -208,7 +225,119 @@ void TF_Preview::buildMenu()
     Zoom1 = add("Zoom1", QStringLiteral("Zoom"), QKeySequence(Qt::CTRL | Qt::Key_Z),
                 [this] { AdrockComboBox1->setFocus(Qt::ShortcutFocusReason); });
     PopupMenu1->addSeparator();
-    Sair1 = add("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape), [this] { B_SairClick(); });
+    Sair1 = add("Sair1", QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape),
+                [this] { closeFindBarOrWindow(); });
+    // Finding text has keys but no item in the menu.
+    auto key = [this](const char* name, const QKeySequence& keys, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        connect(action, &QAction::triggered, this, ui::guarded(this, handler));
+        return action;
+    };
+    Localizar1 = key("Localizar1", QKeySequence(QKeySequence::Find), [this] { FindBar->open(); });
+    LocalizarProximo1 = key("LocalizarProximo1", QKeySequence(Qt::Key_F3),
+                            [this] { goToHit(m_search ? m_search->nextHit(m_currentHit) : -1); });
+    LocalizarAnterior1 = key("LocalizarAnterior1", QKeySequence(Qt::SHIFT | Qt::Key_F3),
+                             [this] { goToHit(m_search ? m_search->previousHit(m_currentHit) : -1); });
+}
+
+void TF_Preview::closeFindBarOrWindow()
+{
+    if (!FindBar->isVisible()) {
+        B_SairClick();
+        return;
+    }
+    FindBar->hide();
+    m_searchTimer->stop();
+    m_search.reset();
+    m_currentHit = -1;
+    ppViewer1->setHighlights({});
+    NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::restartSearch()
+{
+    m_searchTimer->stop();
+    m_search.reset();
+    m_currentHit = -1;
+    m_searchedDocument = ppViewer1->document();
+    if (m_searchedDocument && !FindBar->text().isEmpty()) {
+        const auto matching = FindBar->exact() ? report::PageTextSearch::Matching::Exact
+                                               : report::PageTextSearch::Matching::Loose;
+        m_search = std::make_unique<report::PageTextSearch>(*m_searchedDocument, FindBar->text(), matching);
+        m_searchTimer->start(0);
+    }
+    showHitsOfThePage();
+    showFindCount();
+}
+
+void TF_Preview::searchSlice()
+{
+    if (!m_search)
+        return;
+    if (ppViewer1->document() != m_searchedDocument) {
+        restartSearch(); // a new run replaced the pages
+        return;
+    }
+    const int searched = m_search->searchMore(kSearchPagesPerSlice);
+    if (m_currentHit < 0 && !m_search->hits().empty())
+        goToHit(0);
+    else if (searched > 0)
+        showHitsOfThePage(); // hits may have been found on the page in view
+    if (m_search->isFinished())
+        m_searchTimer->stop();
+    else
+        m_searchTimer->setInterval(searched > 0 ? 0 : kSearchWaitMs);
+    showFindCount();
+}
+
+void TF_Preview::goToHit(int index)
+{
+    if (!m_search) {
+        FindBar->open();
+        return;
+    }
+    if (index < 0 || index >= static_cast<int>(m_search->hits().size()))
+        return;
+    m_currentHit = index;
+    const report::PageTextSearch::Hit hit = m_search->hits()[static_cast<size_t>(index)];
+    if (ppViewer1->absolutePageNo() != hit.page + 1)
+        ppViewer1->gotoPage(hit.page + 1);
+    showHitsOfThePage();
+    ppViewer1->ensureVisibleMm(m_search->area(hit));
+    showFindCount();
+}
+
+void TF_Preview::showHitsOfThePage()
+{
+    if (!m_search) {
+        ppViewer1->setHighlights({});
+        return;
+    }
+    const auto [first, last] = m_search->hitsOnPage(ppViewer1->absolutePageNo() - 1);
+    std::vector<QRectF> areas;
+    for (int i = first; i < last; ++i)
+        areas.push_back(m_search->area(m_search->hits()[static_cast<size_t>(i)]));
+    ppViewer1->setHighlights(std::move(areas),
+                             m_currentHit >= first && m_currentHit < last ? m_currentHit - first : -1);
+}
+
+void TF_Preview::showFindCount()
+{
+    if (!m_search) {
+        FindBar->setCount(QString());
+        return;
+    }
+    const int total = static_cast<int>(m_search->hits().size());
+    const QString more = m_search->isFinished() ? QString() : QStringLiteral("+");
+    if (total == 0)
+        FindBar->setCount(m_search->isFinished() ? QStringLiteral("Nenhuma ocorrência")
+                                                 : QStringLiteral("Procurando..."));
+    else
+        FindBar->setCount(QStringLiteral("%1 de %2%3").arg(m_currentHit + 1).arg(total).arg(more));
 }
 
 void TF_Preview::Execute(report::Report& report)
@@ -338,6 +467,7 @@ void TF_Preview::AdrockComboBox1Change()
 void TF_Preview::ppViewer1PageChange()
 {
     fitPageBox();
+    showHitsOfThePage();
     NumEdit1->setValue(ppViewer1->absolutePageNo());
 }
 

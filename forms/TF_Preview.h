@@ -14,6 +14,13 @@
 // NumEdit1 is at least 34 pixels wide and grows with the report, so that the number of its last
 // page can be typed and shown whole ("1.200").
 //
+// Finding text: Ctrl+F opens a find bar under the pages (it never takes the focus by itself).
+// Typing searches every page produced so far, and the pages produced later, a slice of pages at a
+// time so that the window stays responsive; case and accents are ignored unless "Exato" is ticked.
+// The first hit is shown at once; F3 / Shift+F3 go to the next / previous hit across pages (round
+// at the ends); the bar counts them ("n de m"). The hits of the page in view are marked by the
+// viewer over the page, never in what is printed. Esc closes the bar first, the window next.
+//
 // Keys in NumEdit1 (the key also reaches the box): Enter goes to the typed page; Page Up/Page Down
 // scroll ten lines and at the top/bottom of a page turn to the neighbouring page (bottom/top of
 // it), so the document reads continuously; Ctrl+Home/Ctrl+End first/last page, Home/End top and
@@ -23,20 +30,25 @@
 // window stays open.
 
 #include <QDialog>
+#include <memory>
 
 class QComboBox;
 class QLabel;
 class QMenu;
 class QToolButton;
 class QAction;
+class QTimer;
 
 namespace zarno::report {
+class PageTextSearch;
 class Report;
+class ReportDocument;
 class ReportViewer;
 } // namespace zarno::report
 
 namespace zarno::forms {
 
+class PreviewFindBar;
 class TNumEdit;
 
 class TF_Preview : public QDialog
@@ -68,6 +80,10 @@ public:
     QAction* IrParaPagina1 = nullptr;
     QAction* Zoom1 = nullptr;
     QAction* Sair1 = nullptr;
+    PreviewFindBar* FindBar = nullptr;
+    QAction* Localizar1 = nullptr;
+    QAction* LocalizarProximo1 = nullptr;
+    QAction* LocalizarAnterior1 = nullptr;
 
     bool executed() const { return Executed; }
 
@@ -87,11 +103,21 @@ private:
     void ppViewer1PageChange();
     void ppViewer1StatusChange();
     void fitPageBox();
+    void closeFindBarOrWindow();
+    void restartSearch();
+    void searchSlice();
+    void goToHit(int index);
+    void showHitsOfThePage();
+    void showFindCount();
     void B_ImprimeClick();
     void B_SairClick();
     bool isMenuShortcut(const QKeySequence& keys) const;
 
     bool Executed = false;
+    std::unique_ptr<report::PageTextSearch> m_search;
+    const report::ReportDocument* m_searchedDocument = nullptr;
+    int m_currentHit = -1;
+    QTimer* m_searchTimer = nullptr;
 };
 
 } // namespace zarno::forms

@@ -245,7 +245,31 @@ void ReportViewer::paintEvent(QPaintEvent*)
         painter.fillRect(paper, m_pageColor);
         painter.setClipRect(paper);
         PageRenderer(*m_document).paint(painter, m_page, pixelsPerMm(), paper.topLeft());
+        const double k = pixelsPerMm();
+        for (int i = 0; i < static_cast<int>(m_highlights.size()); ++i) {
+            const QRectF& mm = m_highlights[static_cast<size_t>(i)];
+            const QRectF area(paper.topLeft() + mm.topLeft() * k, mm.size() * k);
+            painter.fillRect(area.adjusted(-1, 0, 1, 0),
+                             i == m_currentHighlight ? QColor(255, 140, 0, 130) : QColor(255, 225, 0, 110));
+        }
     });
+}
+
+void ReportViewer::setHighlights(std::vector<QRectF> areas, int current)
+{
+    m_highlights = std::move(areas);
+    m_currentHighlight = current;
+    viewport()->update();
+}
+
+void ReportViewer::ensureVisibleMm(const QRectF& area)
+{
+    const double k = pixelsPerMm();
+    const int top = m_deadSpace + static_cast<int>(area.top() * k);
+    const int bottom = m_deadSpace + static_cast<int>(area.bottom() * k);
+    QScrollBar* bar = verticalScrollBar();
+    if (top < bar->value() || bottom > bar->value() + viewport()->height())
+        bar->setValue(top - viewport()->height() / 3);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event)

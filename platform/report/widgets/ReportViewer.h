@@ -20,6 +20,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <memory>
+#include <vector>
 
 namespace zarno::report {
 
@@ -69,6 +70,13 @@ public:
     QColor backgroundColor() const { return m_background; }
     void setBackgroundColor(const QColor& color);
 
+    // Areas of the page in view to mark (found text), in millimetres from the paper's corner;
+    // `current` (an index into them, -1 for none) is marked more strongly. Drawn over the page on
+    // screen only: printing and PDF never see them. Cleared with an empty list.
+    void setHighlights(std::vector<QRectF> areas, int current = -1);
+    // Scrolls so that the area (millimetres) of the page in view is shown.
+    void ensureVisibleMm(const QRectF& area);
+
     QString status() const { return m_status; }
     void printDocument();
 
@@ -102,6 +110,8 @@ private:
     bool m_generating = false;
     bool m_cancelled = false;
     qint64 m_lastEvents = 0;
+    std::vector<QRectF> m_highlights;
+    int m_currentHighlight = -1;
 };
 
 } // namespace zarno::report

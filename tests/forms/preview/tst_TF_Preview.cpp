@@ -1,4 +1,5 @@
 // The preview window driven with real keys and clicks on the offscreen platform.
+#include "forms/PreviewFindBar.h"
 #include "forms/TF_Preview.h"
 #include "forms/TNumEdit.h"
 #include "platform/report/MemoryPipeline.h"
@@ -7,9 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -70,6 +73,10 @@ private slots:
     void menuShortcutsWinOverThePageBox();
     void statusShowsThePage();
     void pageBoxHoldsTheLastPageOfALongReport();
+    void findingText_data();
+    void findingText();
+    void nextAndPreviousHitAcrossPages();
+    void escClosesTheFindBarBeforeTheWindow();
 
 private:
     void showPreview();
@@ -379,6 +386,109 @@ void TestPreview::pageBoxHoldsTheLastPageOfALongReport()
     const int shown = inkWidth(image, 3); // inside the frame
     const int whole = inkWidth(reference, 0);
     QVERIFY2(shown >= whole, qPrintable(QStringLiteral("%1 of %2 pixels of ink").arg(shown).arg(whole)));
+}
+
+namespace {
+
+// Pixels of the viewer in the colour of the current hit's mark (orange over white paper).
+int currentMarkPixels(QWidget* viewport)
+{
+    const QImage image = viewport->grab().toImage();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 150 && c.green() < 215 && c.blue() < 150)
+                ++count;
+        }
+    return count;
+}
+
+} // namespace
+
+void TestPreview::findingText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("exact");
+    QTest::addColumn<int>("hits");
+    QTest::addColumn<int>("page"); // where the first hit is shown; 0: no hit
+    QTest::newRow("small letters find a capital") << "linha 250" << false << 1 << -1;
+    QTest::newRow("accents ignored") << "LÍNHA 123" << false << 1 << 3;
+    QTest::newRow("exact: the accent counts") << "Línha 123" << true << 0 << 0;
+    QTest::newRow("exact, as printed") << "Linha 123" << true << 1 << 3;
+    QTest::newRow("no hit") << "picanha" << false << 0 << 0;
+}
+
+void TestPreview::findingText()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, exact);
+    QFETCH(int, hits);
+    QFETCH(int, page);
+    showPreview();
+    QVERIFY(!m_preview->FindBar->isVisible()); // the page box has the focus when the window opens
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(m_preview->FindBar->isVisible());
+    QCOMPARE(QApplication::focusWidget(), m_preview->FindBar->FindText);
+    m_preview->FindBar->FindExact->setChecked(exact);
+    for (const QChar c : typed) {
+        if (c.unicode() < 128)
+            QTest::keyClick(m_preview->FindBar->FindText, c.toLatin1());
+        else // a letter of a keyboard layout that has it
+            QTest::sendKeyEvent(QTest::Click, m_preview->FindBar->FindText, Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+    }
+    QCOMPARE(m_preview->FindBar->text(), typed);
+    const QString expected =
+        hits == 0 ? QStringLiteral("Nenhuma ocorrência") : QStringLiteral("1 de %1").arg(hits);
+    QTRY_COMPARE(m_preview->FindBar->count(), expected);
+    if (hits == 0)
+        return;
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), page < 0 ? pages() : page);
+    QVERIFY(currentMarkPixels(m_preview->ppViewer1->viewport()) > 50);
+    if (QTest::currentDataTag() == QLatin1String("accents ignored")) {
+        QString folder = qEnvironmentVariable("ZARNO_SCREENSHOTS");
+        if (folder.isEmpty())
+            folder = QDir::temp().filePath(QStringLiteral("zarno-screenshots"));
+        QDir().mkpath(folder);
+        QVERIFY(m_preview->grab().save(QDir(folder).filePath(QStringLiteral("preview-find.png"))));
+    }
+}
+
+void TestPreview::nextAndPreviousHitAcrossPages()
+{
+    showPreview();
+    QTest::keyClick(m_preview.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(m_preview->FindBar->FindText, QStringLiteral("linha 24"));
+    // Linha 24 and Linha 240 to 249.
+    QTRY_COMPARE(m_preview->FindBar->count(), QStringLiteral("1 de 11"));
+    const int first = m_preview->ppViewer1->absolutePageNo();
+    QTest::keyClick(m_preview->FindBar->FindText, Qt::Key_F3);
+    QCOMPARE(m_preview->FindBar->count(), QStringLiteral("2 de 11"));
+    QVERIFY(m_preview->ppViewer1->absolutePageNo() > first);
+    QTest::keyClick(m_preview->FindBar->FindText, Qt::Key_F3, Qt::ShiftModifier);
+    QTest::keyClick(m_preview->FindBar->FindText, Qt::Key_F3, Qt::ShiftModifier); // round to the last
+    QCOMPARE(m_preview->FindBar->count(), QStringLiteral("11 de 11"));
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), pages());
+    QTest::keyClick(m_preview->FindBar->FindText, Qt::Key_Return); // Enter: the next one, round to the first
+    QCOMPARE(m_preview->FindBar->count(), QStringLiteral("1 de 11"));
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), first);
+}
+
+void TestPreview::escClosesTheFindBarBeforeTheWindow()
+{
+    showPreview();
+    QTest::keyClick(m_preview.get(), Qt::Key_F, Qt::ControlModifier);
+    QTest::keyClicks(m_preview->FindBar->FindText, QStringLiteral("linha 7"));
+    QTRY_VERIFY(m_preview->FindBar->count().contains(QStringLiteral(" de ")));
+    QVERIFY(currentMarkPixels(m_preview->ppViewer1->viewport()) > 0);
+    QTest::keyClick(m_preview->FindBar->FindText, Qt::Key_Escape);
+    QVERIFY(!m_preview->FindBar->isVisible());
+    QVERIFY(m_preview->isVisible());
+    QCOMPARE(currentMarkPixels(m_preview->ppViewer1->viewport()), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!m_preview->isVisible());
 }
 
 QTEST_MAIN(TestPreview)
