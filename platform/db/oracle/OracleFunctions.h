@@ -5,8 +5,12 @@
 // them, dates are day counts formatted with the session's NLS_DATE_FORMAT.
 //
 // Session settings: `SELECT ora_set_nls('NLS_DATE_FORMAT', 'DD/MM/YYYY')` changes the date format
-// of the connection (the default is 'DD/MM/YYYY', the format the host's sessions set). Errors read
-// like Oracle's ("ORA-01722: invalid number").
+// of the connection (the default is 'DD/MM/YYYY', the format the host's sessions set), and
+// ora_set_nls('NLS_NUMERIC_CHARACTERS', ',.') the characters of D and G in number formats. Errors
+// read like Oracle's ("ORA-01722: invalid number").
+//
+// Per row they read text arguments in place and keep a TO_CHAR format, once read, as SQLite's
+// auxiliary data of the constant argument for the rest of the statement.
 
 struct sqlite3;
 
