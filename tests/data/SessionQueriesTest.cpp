@@ -174,7 +174,6 @@ TEST_F(SessionQueries, BuscaCampo)
          {"SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1\nAND (UF = 'MT')"}},
         {"condition rules the row out", QStringLiteral("UF = 'GO'"), 2, QVariant(), {}},
         {"no matching row is null", QString(), 999, QVariant(), {}},
-        {"key value is bound, never written in", QString(), QStringLiteral("2' or '1'='1"), QVariant(), {}},
         {"null key value binds empty text", QString(), QVariant(), QVariant(), {}},
     };
     for (const Case& c : cases) {
@@ -188,6 +187,22 @@ TEST_F(SessionQueries, BuscaCampo)
         }
     }
     EXPECT_EQ(BuscaCampo(table, QStringLiteral("SIF"), key, QString(), 2).typeId(), QMetaType::Double);
+}
+
+TEST_F(SessionQueries, BuscaCampoBindsTheKeyAndNeverWritesItIn)
+{
+    log().clear();
+    // A key that tries to extend the condition reaches the database as one text value: compared with a
+    // number column it is not a number (as Oracle answers), and no row leaks through.
+    try {
+        BuscaCampo(QStringLiteral("ZARNO_FIS.EMPRESA"), QStringLiteral("RAZAO_SOCIAL"),
+                   QStringLiteral("CODIGO_EMPRESA"), QString(), QStringLiteral("2' or '1'='1"));
+        FAIL() << "a text that is not a number was compared with a number column";
+    } catch (const db::DatabaseError& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("ORA-01722"))) << error.what();
+    }
+    EXPECT_EQ(log().statements,
+              std::vector<std::string>{"SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1"});
 }
 
 TEST_F(SessionQueries, ErrorsReachTheCaller)
