@@ -346,6 +346,9 @@ int OracleFormat::daysInMonth(int year, int month)
 
 double OracleFormat::addMonths(double value, long long months)
 {
+    // Beyond 10 000 years either way no date is left; also keeps the month arithmetic in range.
+    if (months > 120000 || months < -120000)
+        fail("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
     DateParts p = dateParts(value);
     const bool lastDay = p.day == daysInMonth(p.year, p.month);
     long long index = static_cast<long long>(p.year) * 12 + (p.month - 1) + months;

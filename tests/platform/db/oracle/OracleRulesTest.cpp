@@ -264,6 +264,8 @@ TEST_F(OracleRules, dateFunctions)
         {"SELECT TO_CHAR(" + on("28/12/2026") + ", 'IW') FROM dual", "53"},
         {"SELECT TO_CHAR(" + d + ", 'Q') FROM dual", "1"},
         {"SELECT TO_CHAR(" + on("01/10/2026") + ", 'Q/YYYY') FROM dual", "4/2026"},
+        {"SELECT ADD_MONTHS(" + on("05/03/2026") + ", 1e18) FROM dual", "ORA-01841"},
+        {"SELECT ADD_MONTHS(" + on("05/03/2026") + ", -24315) FROM dual", "ORA-01841"},
         {"SELECT TO_DATE('31/02/2026', 'DD/MM/YYYY') FROM dual", "ORA-01839"},
         {"SELECT TO_DATE('29/02/2025', 'DD/MM/YYYY') FROM dual", "ORA-01839"},
         {"SELECT TO_DATE('32/01/2026', 'DD/MM/YYYY') FROM dual", "ORA-01847"},
