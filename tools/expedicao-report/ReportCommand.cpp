@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "forms/ReportWorkbook.h"
 #include "forms/TNumEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -186,6 +187,11 @@ int ReportCommand::report(TF_RExpedicao& w)
                 prepared.report->setOutputFileName(o.pdf);
                 prepared.report->print();
             }
+            if (!o.xlsx.isEmpty())
+                forms::ReportWorkbook::write(o.xlsx, window.Q_Expedicao, *prepared.report,
+                                             forms::ReportWorkbook::printedCriteria(*prepared.report));
+            if (!o.csv.isEmpty())
+                forms::ReportWorkbook::writeCsv(o.csv, window.Q_Expedicao);
             if (o.print) {
                 report::installReportDevices();
                 prepared.report->setDeviceType(QStringLiteral("Printer"));

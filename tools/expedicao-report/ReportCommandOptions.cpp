@@ -66,8 +66,8 @@ void checkCombinations(const ReportCommandOptions& o)
         throw UsageError("--op forces the analytic report: it cannot be combined with --sintetico");
     if (o.quebra && !o.sintetico)
         throw UsageError("--quebra belongs to the synthetic report: give --sintetico");
-    if (o.explain && (!o.pdf.isEmpty() || o.print))
-        throw UsageError("--explain stands alone: no --pdf or --print with it");
+    if (o.explain && (!o.pdf.isEmpty() || !o.xlsx.isEmpty() || !o.csv.isEmpty() || o.print))
+        throw UsageError("--explain stands alone: no --pdf, --xlsx, --csv or --print with it");
     if (!o.queue.isEmpty() && !o.print)
         throw UsageError("--queue needs --print");
 }
@@ -82,8 +82,8 @@ const char* ReportCommandOptions::usage()
            "    [--caixa TEXT] [--op N] [--unid TEXT] [--producao D,D] [--etiqueta D,D] [--movimento DT,DT]\n"
            "    [--faturamento D,D] [--sintetico] [--quebra linha|pedido] [--rastreabilidade] "
            "[--observacao]\n"
-           "    [--titulo TEXT] [--coluna desossa|producao]  (--explain | [--pdf OUT.pdf] [--print [--queue "
-           "NAME]])\n"
+           "    [--titulo TEXT] [--coluna desossa|producao]\n"
+           "    (--explain | [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv] [--print [--queue NAME]])\n"
            "  D is dd/mm/yyyy, DT is \"dd/mm/yyyy hh:mm:ss\"; the password may also come from "
            "ZARNO_PASSWORD.\n"
            "  exit: 0 done, 1 no rows, 2 usage, 3 a check of the window stopped the run, 4 database or "
@@ -150,6 +150,8 @@ ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
              o.coluna = choice("--coluna", v, {"desossa", "producao"});
          }},
         {"--pdf", [&](const QString& v) { o.pdf = v; }},
+        {"--xlsx", [&](const QString& v) { o.xlsx = v; }},
+        {"--csv", [&](const QString& v) { o.csv = v; }},
         {"--queue", [&](const QString& v) { o.queue = v; }},
     };
     const std::map<QString, bool*> flags = {{"--sintetico", &o.sintetico},

@@ -39,6 +39,8 @@ struct ReportCommandOptions
 
     bool explain = false;
     QString pdf;
+    QString xlsx; // the report's rows, totals and criteria as a workbook
+    QString csv;  // the report's rows as a CSV file
     bool print = false;
     QString queue;
 
