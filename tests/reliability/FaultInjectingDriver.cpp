@@ -1,0 +1,60 @@
+#include "FaultInjectingDriver.h"
+
+#include "platform/db/DatabaseError.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/oracle/OracleDialect.h"
+#include "platform/db/sqlite/SqliteDriver.h"
+
+namespace zarno::test {
+
+namespace {
+
+class FaultInjectingConnection : public db::DriverConnection
+{
+public:
+    FaultInjectingConnection(std::shared_ptr<db::DriverConnection> real, std::shared_ptr<FaultPlan> plan)
+        : m_real(std::move(real)), m_plan(std::move(plan))
+    {}
+
+    std::unique_ptr<db::DriverCursor> execute(const std::string& sql, const db::BoundParams& params) override
+    {
+        m_plan->statements.push_back(sql);
+        const int count = static_cast<int>(m_plan->statements.size());
+        if (m_plan->failing.count(count)) {
+            m_plan->failed.push_back(sql);
+            throw db::DatabaseError(db::DatabaseError::Category::Database, FaultInjectingDriver::errorText(),
+                                    sql);
+        }
+        return m_real->execute(sql, params);
+    }
+    QString userName() const override { return m_real->userName(); }
+    bool isOpen() const override { return m_real->isOpen(); }
+    void close() override { m_real->close(); }
+    void* nativeHandle() override { return m_real->nativeHandle(); }
+
+private:
+    std::shared_ptr<db::DriverConnection> m_real;
+    std::shared_ptr<FaultPlan> m_plan;
+};
+
+} // namespace
+
+std::shared_ptr<FaultPlan> FaultInjectingDriver::install()
+{
+    auto plan = std::make_shared<FaultPlan>();
+    db::EngineSession::instance().registerDriver(std::make_shared<FaultInjectingDriver>(plan));
+    return plan;
+}
+
+FaultInjectingDriver::FaultInjectingDriver(std::shared_ptr<FaultPlan> plan)
+    : m_real(std::make_shared<db::SqliteDriver>(QStringLiteral("ORACLE"),
+                                                std::make_shared<db::OracleDialect>())),
+      m_plan(std::move(plan))
+{}
+
+std::shared_ptr<db::DriverConnection> FaultInjectingDriver::connect(const db::ParamList& params)
+{
+    return std::make_shared<FaultInjectingConnection>(m_real->connect(params), m_plan);
+}
+
+} // namespace zarno::test

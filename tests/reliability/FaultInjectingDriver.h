@@ -1,0 +1,47 @@
+#pragma once
+// An "ORACLE" driver for tests that makes chosen statements fail: it counts every statement text
+// sent on its connections (host and module alike) and, for the counts armed, throws the error a
+// dropped server connection gives instead of running the statement. Every other statement goes to
+// the real Oracle-over-SQLite driver. install() puts it in the engine session in place of the real
+// one for connections opened from then on; the library under test is left as shipped.
+
+#include "platform/db/Driver.h"
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace zarno::test {
+
+struct FaultPlan
+{
+    std::vector<std::string> statements; // every statement sent since the last arm()
+    std::set<int> failing;               // 1-based counts that fail
+    std::vector<std::string> failed;     // the statements made to fail, in order
+
+    void arm(std::set<int> counts)
+    {
+        statements.clear();
+        failed.clear();
+        failing = std::move(counts);
+    }
+    void disarm() { arm({}); }
+};
+
+class FaultInjectingDriver : public db::Driver
+{
+public:
+    static const char* errorText() { return "ORA-03113: end-of-file on communication channel"; }
+    static std::shared_ptr<FaultPlan> install();
+
+    explicit FaultInjectingDriver(std::shared_ptr<FaultPlan> plan);
+    QString name() const override { return QStringLiteral("ORACLE"); }
+    std::shared_ptr<db::DriverConnection> connect(const db::ParamList& params) override;
+
+private:
+    std::shared_ptr<db::Driver> m_real;
+    std::shared_ptr<FaultPlan> m_plan;
+};
+
+} // namespace zarno::test

@@ -1,0 +1,407 @@
+// Fault injection in the module's session statements: the module loaded with dlopen as a host
+// loads it, with every database statement of an action made to fail in turn (a driver put in place
+// of the real one fails the n-th statement). A table gives each statement's expected outcome; in
+// every case the module's windows stay usable, no window is left behind, the host's hand-over rows
+// are still there until a hand-over succeeds, and the session keeps its company and parameters.
+
+#include "host/ExpedicaoExports.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/Query.h"
+#include "tests/data/support/StandinDatabase.h"
+#include "tests/reliability/FaultInjectingDriver.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <dlfcn.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace zarno;
+
+namespace {
+
+const QString kHost = QStringLiteral("HOST_TEST");
+
+// What a failing statement leads to, as the user or the host sees it.
+enum class Reaction
+{
+    HostOnly,    // the export fails and reports to the host; no window of the module appears
+    ErrorWindow, // the module's message window shows the database's text for the failure
+    DefaultBox,  // the toolkit's default error box shows the failure as it came (the message
+                 // window's own statement failed too)
+};
+
+const char* reactionName(Reaction reaction)
+{
+    switch (reaction) {
+    case Reaction::HostOnly:
+        return "host only";
+    case Reaction::ErrorWindow:
+        return "error window";
+    case Reaction::DefaultBox:
+        return "default error box";
+    }
+    return "?";
+}
+
+// The text the stand-in server gives for the dropped connection the driver pretends.
+const QString kShownText =
+    QStringLiteral("A conexão com o banco de dados foi perdida. Entre no sistema novamente.");
+
+struct Expected
+{
+    const char* statement; // the start of the statement text
+    Reaction reaction;
+};
+
+struct Loaded
+{
+    std::unique_ptr<test::StandinDatabase> database;
+    std::shared_ptr<test::FaultPlan> plan;
+    db::DbHandle host = nullptr;
+    void* library = nullptr;
+    DBSyncFunction dbSync = nullptr;
+    Ex_F_RExpedicaoFunction openWindow = nullptr;
+    LibExitFunction libExit = nullptr;
+};
+
+Loaded& loaded()
+{
+    static Loaded state;
+    return state;
+}
+
+db::Database* moduleDatabase()
+{
+    return db::EngineSession::instance().findDatabase(QStringLiteral("Data_Base"));
+}
+
+QStringList hostColumn(const QString& sql)
+{
+    db::Database host(kHost);
+    host.attach(loaded().host);
+    db::Query query(kHost);
+    query.sql().setText(sql);
+    query.open();
+    QStringList values;
+    for (query.first(); !query.eof(); query.next())
+        values << query.field(0).asString();
+    return values;
+}
+
+void hostExec(const QString& sql)
+{
+    db::Database host(kHost);
+    host.attach(loaded().host);
+    db::Query query(kHost);
+    query.sql().setText(sql);
+    query.execSQL();
+}
+
+const QStringList& handOverRows()
+{
+    static const QStringList rows = {QStringLiteral("*BDE*LANGUAGE=1"),
+                                     QStringLiteral("*BDE*DEFAULT COMPANY=1"),
+                                     QStringLiteral("*BDE*SERVER NAME=fault")};
+    return rows;
+}
+
+void writeHandOverRows()
+{
+    hostExec(QStringLiteral("delete zarno.zarno_session"));
+    for (int index = 0; index < handOverRows().size(); ++index) {
+        const QStringList parts = handOverRows()[index].split(QLatin1Char('='));
+        hostExec(
+            QStringLiteral("insert into zarno.zarno_session (name, c_value, n_value) values ('%1', '%2', %3)")
+                .arg(parts[0], parts[1])
+                .arg(index + 1));
+    }
+}
+
+QStringList sessionRows()
+{
+    return hostColumn(
+        QStringLiteral("select name || '=' || c_value from zarno.zarno_session order by n_value"));
+}
+
+QString moduleCompany()
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.sql().setText(QStringLiteral("select ZARNO.PKG_ZARNO.Get_Empresa EMPRESA from dual"));
+    query.open();
+    return query.field(0).asString();
+}
+
+QWidgetList shippingWindows()
+{
+    QWidgetList windows;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
+            windows << widget;
+    return windows;
+}
+
+int topLevelWidgetCount()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return static_cast<int>(QApplication::topLevelWidgets().size());
+}
+
+struct Seen
+{
+    QStringList modals; // object names of the modal windows that came up, in order
+    QString errorText;  // the text the message window showed, when it came up
+    bool closedByEnter = true;
+};
+
+// Runs `action` while a timer closes each modal window it opens (Enter, as a user does).
+Seen runAnsweringModals(const std::function<void()>& action)
+{
+    Seen seen;
+    QTimer poll;
+    QWidget* handled = nullptr;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible()) {
+            handled = nullptr; // the message window is one object, shown again for the next error
+            return;
+        }
+        if (modal != handled) {
+            handled = modal;
+            seen.modals << (modal->objectName().isEmpty()
+                                ? QString::fromLatin1(modal->metaObject()->className())
+                                : modal->objectName());
+            if (auto* memo = modal->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                seen.errorText = memo->toPlainText();
+            else if (auto* box = qobject_cast<QMessageBox*>(modal))
+                seen.errorText = box->text();
+            // Keys reach a window's shortcuts only while it is the active window.
+            modal->activateWindow();
+            QApplication::setActiveWindow(modal);
+            QTest::keyClick(modal, Qt::Key_Return);
+        } else {
+            seen.closedByEnter = false;
+            modal->close();
+        }
+    });
+    poll.start(10);
+    action();
+    poll.stop();
+    return seen;
+}
+
+Reaction reactionSeen(const Seen& seen)
+{
+    if (seen.modals.contains(QStringLiteral("F_Erro")))
+        return Reaction::ErrorWindow;
+    if (seen.modals.contains(QStringLiteral("QMessageBox")))
+        return Reaction::DefaultBox;
+    return Reaction::HostOnly;
+}
+
+void expectReaction(Reaction expected, const Seen& seen)
+{
+    EXPECT_STREQ(reactionName(reactionSeen(seen)), reactionName(expected))
+        << "modals: " << seen.modals.join(QLatin1Char(',')).toStdString();
+    if (expected == Reaction::ErrorWindow)
+        EXPECT_EQ(seen.errorText, kShownText);
+    if (expected == Reaction::DefaultBox)
+        EXPECT_TRUE(seen.errorText.contains(QLatin1String(test::FaultInjectingDriver::errorText())))
+            << seen.errorText.toStdString();
+    EXPECT_TRUE(seen.closedByEnter);
+}
+
+const Expected* expectationFor(const std::vector<Expected>& table, const std::string& statement)
+{
+    for (const Expected& expected : table)
+        if (statement.rfind(expected.statement, 0) == 0)
+            return &expected;
+    return nullptr;
+}
+
+class SessionFaults : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Loaded& state = loaded();
+        ASSERT_EQ(QCoreApplication::instance(), nullptr);
+        state.database = std::make_unique<test::StandinDatabase>();
+        state.database->writeSettings();
+        qputenv("ZARNO_EXPEDICAO_SETTINGS", state.database->settingsFile().toLocal8Bit());
+        state.plan = test::FaultInjectingDriver::install();
+        state.host = state.database->openHostConnection();
+        state.library = dlopen(ZARNO_BINARY_DIR "/bin/libexpedicao.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(state.library, nullptr) << dlerror();
+        state.dbSync = reinterpret_cast<DBSyncFunction>(dlsym(state.library, "DBSync"));
+        state.openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(state.library, "Ex_F_RExpedicao"));
+        state.libExit = reinterpret_cast<LibExitFunction>(dlsym(state.library, "LibExit"));
+        ASSERT_TRUE(state.dbSync && state.openWindow && state.libExit);
+    }
+
+    // The statements `action` sends when nothing fails.
+    static std::vector<std::string> statementsOf(const std::function<void()>& action)
+    {
+        loaded().plan->arm({});
+        runAnsweringModals(action);
+        std::vector<std::string> statements = loaded().plan->statements;
+        loaded().plan->disarm();
+        return statements;
+    }
+
+    // A clean hand-over: the parameters applied, the rows gone.
+    static void handOver()
+    {
+        writeHandOverRows();
+        loaded().plan->disarm();
+        loaded().dbSync(nullptr, loaded().host, nullptr);
+        ASSERT_TRUE(moduleDatabase()->isAttached());
+        ASSERT_EQ(moduleDatabase()->params().value(QStringLiteral("SERVER NAME")), QStringLiteral("fault"));
+        ASSERT_TRUE(sessionRows().isEmpty());
+    }
+};
+
+// Each statement of the hand-over fails in turn. The export reports the failure to the host; the
+// rows stay in the session table, so that a repeated hand-over still finds them.
+TEST_F(SessionFaults, HandOverStatementsFailInTurn)
+{
+    const std::vector<Expected> table = {
+        {"select * from zarno.zarno_session where name like '*BDE*%'", Reaction::HostOnly},
+        {"delete zarno.zarno_session where name like '*BDE*%'", Reaction::HostOnly},
+    };
+    writeHandOverRows();
+    const std::vector<std::string> statements =
+        statementsOf([] { loaded().dbSync(nullptr, loaded().host, nullptr); });
+    ASSERT_FALSE(statements.empty());
+    for (int n = 1; n <= static_cast<int>(statements.size()); ++n) {
+        SCOPED_TRACE(statements[n - 1]);
+        const Expected* expected = expectationFor(table, statements[n - 1]);
+        ASSERT_NE(expected, nullptr) << "no expected outcome for this statement";
+        writeHandOverRows();
+        const int widgets = topLevelWidgetCount();
+        loaded().plan->arm({n});
+        const Seen seen = runAnsweringModals([] { loaded().dbSync(nullptr, loaded().host, nullptr); });
+        ASSERT_EQ(loaded().plan->failed.size(), 1u);
+        loaded().plan->disarm();
+        expectReaction(expected->reaction, seen);
+        EXPECT_EQ(sessionRows(), handOverRows()) << "a hand-over row was lost";
+        EXPECT_EQ(topLevelWidgetCount(), widgets);
+        handOver();
+    }
+}
+
+// Each statement of opening the Shipping Report window (modeless) fails in turn, after a
+// hand-over. The creation's failure goes to the host and leaves no window; the next opening works
+// and the session keeps its parameters and company.
+TEST_F(SessionFaults, OpeningStatementsFailInTurn)
+{
+    handOver();
+    hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+    const QString company = moduleCompany();
+    const QStringList params = moduleDatabase()->params().lines();
+    // The window's creation handlers run their statements guarded, after the window is up: each
+    // failure reaches the message window and the window opens all the same.
+    const std::vector<Expected> table = {
+        {"select * from(\nselect codigo_empresa,", Reaction::ErrorWindow},
+        {"SELECT VISUALIZAR_REGIOES", Reaction::ErrorWindow},
+        {"select ZARNO.PKG_ZARNO.Get_Empresa EMPRESA from dual", Reaction::ErrorWindow},
+        {" select /*PRG #344*/ p.filtro_digitacao_pedido", Reaction::ErrorWindow},
+    };
+    const auto open = [] { loaded().openWindow(nullptr, 0); };
+    // The module keeps a modeless window until it is released; hiding it keeps the test's
+    // windows apart.
+    const auto closeAll = [] {
+        for (QWidget* window : shippingWindows())
+            window->hide();
+    };
+    const std::vector<std::string> statements = statementsOf(open);
+    closeAll();
+    for (int n = 1; n <= static_cast<int>(statements.size()); ++n) {
+        SCOPED_TRACE(statements[n - 1]);
+        const Expected* expected = expectationFor(table, statements[n - 1]);
+        ASSERT_NE(expected, nullptr) << "no expected outcome for this statement";
+        const int widgets = topLevelWidgetCount();
+        loaded().plan->arm({n});
+        const Seen seen = runAnsweringModals(open);
+        ASSERT_EQ(loaded().plan->failed.size(), 1u);
+        loaded().plan->disarm();
+        const int shownAfterFault = static_cast<int>(shippingWindows().size());
+        expectReaction(expected->reaction, seen);
+        EXPECT_EQ(shownAfterFault, 1);
+        // A window that opened is kept by the module until it is released; nothing else stays.
+        EXPECT_EQ(topLevelWidgetCount(), widgets + shownAfterFault) << "a window was left behind";
+        closeAll();
+        runAnsweringModals(open);
+        EXPECT_EQ(shippingWindows().size(), 1) << "the window no longer opens";
+        closeAll();
+        EXPECT_EQ(moduleCompany(), company);
+        EXPECT_EQ(moduleDatabase()->params().lines(), params);
+    }
+}
+
+// Each statement of a load-list search in the window fails in turn, alone and together with the
+// statement that asks the database for the error's text.
+TEST_F(SessionFaults, SearchStatementsFailInTurn)
+{
+    handOver();
+    hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+    runAnsweringModals([] { loaded().openWindow(nullptr, 0); });
+    ASSERT_EQ(shippingWindows().size(), 1);
+    QWidget* window = shippingWindows().first();
+    auto* search = window->findChild<QToolButton*>(QStringLiteral("B_Romaneio"));
+    ASSERT_NE(search, nullptr);
+    const auto click = [search] { QTest::mouseClick(search, Qt::LeftButton); };
+    const std::vector<std::string> statements = statementsOf(click);
+    // The search dialog's list, the check of shipped items and the load list's description: each
+    // failure reaches the message window; when the message window's own statement fails as well,
+    // the default error box shows the original error.
+    const std::vector<Expected> table = {
+        {"SELECT * FROM (\n SELECT /*PRG# 344*/ ROM.SEQUENCIAL_ROMANEIO", Reaction::ErrorWindow},
+        {" SELECT 1  \n FROM zarno_ven.item_pedido_lote ipl,", Reaction::ErrorWindow},
+        {"SELECT PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY') FROM ZARNO_VEN.ROMANEIO",
+         Reaction::ErrorWindow},
+    };
+    const int widgets = topLevelWidgetCount();
+    const QString company = moduleCompany();
+    for (int n = 1; n <= static_cast<int>(statements.size()); ++n) {
+        const Expected* expected = expectationFor(table, statements[n - 1]);
+        ASSERT_NE(expected, nullptr) << "no expected outcome for: " << statements[n - 1];
+        for (const bool translationFails : {false, true}) {
+            SCOPED_TRACE(statements[n - 1] + (translationFails ? " (and its translation)" : ""));
+            loaded().plan->arm(translationFails ? std::set<int>{n, n + 1} : std::set<int>{n});
+            const Seen seen = runAnsweringModals(click);
+            const std::vector<std::string> failed = loaded().plan->failed;
+            loaded().plan->disarm();
+            ASSERT_EQ(failed.size(), translationFails ? 2u : 1u);
+            if (translationFails)
+                EXPECT_EQ(failed[1], "select zarno.pkg_erro.mensagem_erro(:1) mensagem from dual");
+            expectReaction(translationFails ? Reaction::DefaultBox : expected->reaction, seen);
+            EXPECT_EQ(topLevelWidgetCount(), widgets) << "a window was left behind";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(moduleCompany(), company);
+            EXPECT_TRUE(window->isVisible());
+            // The search still works afterwards.
+            EXPECT_EQ(statementsOf(click), statements);
+        }
+    }
+}
+
+TEST_F(SessionFaults, LibExitAfterTheFaults)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        widget->close();
+    loaded().libExit();
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    EXPECT_TRUE(db::EngineSession::instance().isValid(loaded().host));
+    EXPECT_EQ(dlclose(loaded().library), 0);
+    db::EngineSession::instance().closeDatabase(loaded().host);
+}
+
+} // namespace
