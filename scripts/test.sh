@@ -10,7 +10,10 @@ cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DZARNO_SANITIZE=ON -DZARNO_BUILD_BENCH=OFF)
-  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=0"
+  # Leak detection on; only the platform's own known leaks are suppressed, by name, in
+  # scripts/lsan.supp. Any other report is a defect to fix, not a line to add there.
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   shift
 fi
