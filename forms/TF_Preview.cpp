@@ -1,5 +1,6 @@
 #include "TF_Preview.h"
 
+#include "PageThumbnails.h"
 #include "PreviewFindBar.h"
 #include "TNumEdit.h"
 #include "platform/report/DisplayFormat.h"
@@ -84,7 +85,12 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     ppViewer1->setBackgroundColor(palette().color(QPalette::Dark));
     ppViewer1->setPageColor(palette().color(QPalette::Base));
     ppViewer1->setZoomSetting(report::ReportViewer::ZoomSetting::PageWidth);
-    layout->addWidget(ppViewer1, 1);
+    Thumbnails = new PageThumbnails(ppViewer1, this);
+    auto* pagesRow = new QHBoxLayout;
+    pagesRow->setSpacing(0);
+    pagesRow->addWidget(Thumbnails);
+    pagesRow->addWidget(ppViewer1, 1);
+    layout->addLayout(pagesRow, 1);
 
     FindBar = new PreviewFindBar(this);
     layout->addWidget(FindBar);

@@ -14,6 +14,9 @@
 // NumEdit1 is at least 34 pixels wide and grows with the report, so that the number of its last
 // page can be typed and shown whole ("1.200").
 //
+// Beside the pages, a strip of page images (Thumbnails) fills in as pages are produced, marks the
+// page in view and turns to a page when its image is clicked.
+//
 // Finding text: Ctrl+F opens a find bar under the pages (it never takes the focus by itself).
 // Typing searches every page produced so far, and the pages produced later, a slice of pages at a
 // time so that the window stays responsive; case and accents are ignored unless "Exato" is ticked.
@@ -48,6 +51,7 @@ class ReportViewer;
 
 namespace zarno::forms {
 
+class PageThumbnails;
 class PreviewFindBar;
 class TNumEdit;
 
@@ -81,6 +85,7 @@ public:
     QAction* Zoom1 = nullptr;
     QAction* Sair1 = nullptr;
     PreviewFindBar* FindBar = nullptr;
+    PageThumbnails* Thumbnails = nullptr;
     QAction* Localizar1 = nullptr;
     QAction* LocalizarProximo1 = nullptr;
     QAction* LocalizarAnterior1 = nullptr;

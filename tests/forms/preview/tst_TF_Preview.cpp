@@ -1,4 +1,5 @@
 // The preview window driven with real keys and clicks on the offscreen platform.
+#include "forms/PageThumbnails.h"
 #include "forms/PreviewFindBar.h"
 #include "forms/TF_Preview.h"
 #include "forms/TNumEdit.h"
@@ -77,6 +78,8 @@ private slots:
     void findingText();
     void nextAndPreviousHitAcrossPages();
     void escClosesTheFindBarBeforeTheWindow();
+    void thumbnailsFollowAndTurnThePages();
+    void thumbnailsOfALongReportAreDrawnOnlyInView();
 
 private:
     void showPreview();
@@ -489,6 +492,52 @@ void TestPreview::escClosesTheFindBarBeforeTheWindow()
     QCOMPARE(currentMarkPixels(m_preview->ppViewer1->viewport()), 0);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!m_preview->isVisible());
+}
+
+void TestPreview::thumbnailsFollowAndTurnThePages()
+{
+    showPreview();
+    forms::PageThumbnails* strip = m_preview->Thumbnails;
+    QVERIFY(strip->isVisible());
+    QCOMPARE(strip->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(QApplication::focusWidget(), m_preview->NumEdit1);
+    QCOMPARE(strip->pageCount(), pages());
+    QCOMPARE(strip->currentPage(), 1);
+    QTest::mouseClick(m_preview->SpeedButton5, Qt::LeftButton);
+    QCOMPARE(strip->currentPage(), 2);
+    // A click on the image of page 3 turns to it, and the page box follows.
+    QTest::mouseClick(strip->viewport(), Qt::LeftButton, {}, strip->pageRect(3).center());
+    QCOMPARE(m_preview->ppViewer1->absolutePageNo(), 3);
+    QCOMPARE(m_preview->NumEdit1->value(), 3.0);
+    // The page in view is framed in dark blue.
+    const QImage image = strip->viewport()->grab().toImage();
+    const QRect frame = strip->pageRect(3).adjusted(-2, -2, 1, 1);
+    QCOMPARE(image.pixelColor(frame.left(), frame.center().y()), QColor(10, 36, 106));
+    QVERIFY(image.pixelColor(strip->pageRect(2).left() - 2, strip->pageRect(2).center().y()) !=
+            QColor(10, 36, 106));
+}
+
+void TestPreview::thumbnailsOfALongReportAreDrawnOnlyInView()
+{
+    m_report = std::make_unique<PagedReport>(560000);
+    m_report->report.setDeviceType("Screen");
+    m_preview->ppViewer1->setReport(&m_report->report);
+    m_preview->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_preview.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(m_preview->executed() && !m_preview->ppViewer1->isGenerating(), 120000);
+    forms::PageThumbnails* strip = m_preview->Thumbnails;
+    QCOMPARE(strip->pageCount(), pages());
+    QVERIFY(pages() >= 10000);
+    strip->viewport()->repaint();
+    const int inView =
+        strip->viewport()->height() / (strip->pageRect(2).top() - strip->pageRect(1).top()) + 2;
+    QVERIFY2(strip->imagesDrawn() <= inView,
+             qPrintable(QStringLiteral("%1 images for %2 in view").arg(strip->imagesDrawn()).arg(inView)));
+    QTest::keyClick(m_preview->NumEdit1, Qt::Key_End, Qt::ControlModifier); // last page
+    strip->viewport()->repaint();
+    QCOMPARE(strip->currentPage(), pages());
+    QVERIFY(strip->pageRect(pages()).bottom() <= strip->viewport()->height());
+    QVERIFY(strip->imagesDrawn() <= 2 * inView);
 }
 
 QTEST_MAIN(TestPreview)
