@@ -1,6 +1,7 @@
 #include "ShippingRun.h"
 
 #include "TF_RExpedicao.h"
+#include "data/U_ZARNO.h"
 #include "forms/TF_Preview.h"
 #include "forms/TNumEdit.h"
 #include "platform/report/QueryPipeline.h"
@@ -10,15 +11,18 @@
 #include "platform/ui/SilentAbort.h"
 #include "shipping/DBLookupComboBox.h"
 #include "shipping/RadioGroup.h"
+#include "shipping/layouts/ShippingLayouts.h"
+#include "shipping/layouts/WindowPrintState.h"
 #include "shipping/request/CriteriaCheck.h"
 #include "shipping/request/ObservacoesRomaneio.h"
-#include "shipping/request/PlainShippingReport.h"
 #include "shipping/request/ReportRequestBuilder.h"
 
 #include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QToolButton>
+#include <unordered_map>
 
 namespace zarno::shipping {
 
@@ -110,6 +114,20 @@ void defaultOutput(TF_RExpedicao& w, const ReportRequest& request, bool printer)
     preview.Execute(*prepared.report);
 }
 
+// The window's two layouts, made at its first run and kept until it goes, so that each logo is
+// read once for the life of the window.
+std::shared_ptr<ShippingLayouts> layoutsOf(TF_RExpedicao& w)
+{
+    static std::unordered_map<const TF_RExpedicao*, std::shared_ptr<ShippingLayouts>> layouts;
+    auto& held = layouts[&w];
+    if (!held) {
+        held = std::make_shared<ShippingLayouts>([&w] { return windowPrintState(w); },
+                                                 ShippingLayouts::Services{UsuarioAtual, LogotipoEmpresa});
+        QObject::connect(&w, &QObject::destroyed, [key = &w] { layouts.erase(key); });
+    }
+    return held;
+}
+
 } // namespace
 
 ShippingRun::PreparedReport::PreparedReport() = default;
@@ -164,12 +182,22 @@ void ShippingRun::AbreResumoAbate(TF_RExpedicao& w, const ReportRequest& request
     openOrClose(w.Q_ResumoAbate);
 }
 
-ShippingRun::PreparedReport ShippingRun::reportFor(TF_RExpedicao& w, const ReportRequest&)
+ShippingRun::PreparedReport ShippingRun::reportFor(TF_RExpedicao& w, const ReportRequest& request)
 {
     PreparedReport prepared;
+    prepared.layouts = layoutsOf(w);
+    prepared.layouts->applySettings(request.layoutSettings);
+    prepared.layouts->cxColunaPropertiesChange(w.cxColuna->button(w.cxColuna->itemIndex())->text());
+    const bool synthetic = request.layout == ReportLayout::Sintetico;
+    prepared.report = synthetic ? &prepared.layouts->ppSintetico() : &prepared.layouts->ppAnalitico();
+    prepared.report->setDocumentTitle(w.EdtNomeRelatorio->text()); // the PDF's title, the print job's name
     prepared.rows = std::make_unique<report::QueryPipeline>(&w.Q_Expedicao);
-    prepared.report = PlainShippingReport::create(w.EdtNomeRelatorio->text());
+    prepared.lots = std::make_unique<report::QueryPipeline>(&w.Q_ResumoAbate);
     prepared.report->setPipeline(prepared.rows.get());
+    prepared.report
+        ->controlByName(synthetic ? QStringLiteral("ppSubReport2") : QStringLiteral("ppSubReport1"))
+        .childReport()
+        ->setPipeline(prepared.lots.get());
     return prepared;
 }
 

@@ -31,6 +31,7 @@ class Report;
 namespace zarno::shipping {
 
 class TF_RExpedicao;
+class ShippingLayouts;
 
 class ShippingRun
 {
@@ -55,14 +56,18 @@ public:
     // Builds and opens Q_ResumoAbate from the request.
     static void AbreResumoAbate(TF_RExpedicao& window, const ReportRequest& request);
 
-    // The report of an opened run with the pipeline over Q_Expedicao it reads.
+    // The layout of an opened run (ppAnalitico or ppSintetico of the window's layouts, with the
+    // request's layout settings applied) with the pipelines over Q_Expedicao and Q_ResumoAbate.
+    // The layouts live as long as the window.
     struct PreparedReport
     {
         PreparedReport();
         PreparedReport(PreparedReport&&) noexcept;
         ~PreparedReport();
         std::unique_ptr<report::QueryPipeline> rows;
-        std::unique_ptr<report::Report> report;
+        std::unique_ptr<report::QueryPipeline> lots;
+        std::shared_ptr<ShippingLayouts> layouts;
+        report::Report* report = nullptr;
     };
     static PreparedReport reportFor(TF_RExpedicao& window, const ReportRequest& request);
 

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -217,7 +218,7 @@ TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
     const QStringList lines = QString::fromUtf8(text.readAllStandardOutput()).split('\n');
     QString totals;
     for (const QString& line : lines) {
-        if (line.trimmed().startsWith("Total"))
+        if (line.trimmed().startsWith("Total Geral:"))
             totals = line.simplified();
     }
     ASSERT_FALSE(totals.isEmpty());
@@ -231,15 +232,16 @@ TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
             " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO = " +
             std::to_string(static_cast<long long>(romaneio)));
     };
-    // Qtde, Nº Peças, Peso, Peso Bruto, with a decimal comma.
-    const QString expected = QStringLiteral("Total %1 %2 %3 %4")
-                                 .arg(sum("IPL.QUANTIDADE"))
-                                 .arg(sum("COALESCE(LE.QUANTIDADE, 0)"))
-                                 .arg(QString::number(sum("IPL.PESO"), 'f', 3).replace('.', ','))
-                                 .arg(QString::number(sum("COALESCE(LE.TARA_TOTAL, 0) + "
+    // The grand totals of the synthetic layout: Peso, Peso Bruto (Brazilian number format), Qtde,
+    // Nº Peças.
+    const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    const QString expected = QStringLiteral("Total Geral: %1 %2 %3 %4")
+                                 .arg(brazil.toString(sum("IPL.PESO"), 'f', 3))
+                                 .arg(brazil.toString(sum("COALESCE(LE.TARA_TOTAL, 0) + "
                                                           "COALESCE(LE.PESO_PADRAO_REAL, IPL.PESO)"),
-                                                      'f', 3)
-                                          .replace('.', ','));
+                                                      'f', 3))
+                                 .arg(sum("IPL.QUANTIDADE"))
+                                 .arg(sum("COALESCE(LE.QUANTIDADE, 0)"));
     EXPECT_EQ(totals, expected);
 }
 
