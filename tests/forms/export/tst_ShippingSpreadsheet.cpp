@@ -169,11 +169,20 @@ private slots:
                     sums.push_back(cell.value("value").toDouble());
                 }
             }
+            // A footer without a caption of its own (the synthetic product totals) is named after
+            // its group in the workbook; on paper it is the next line of just those numbers.
+            const bool captionPrinted = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                return line.simplified().startsWith(caption);
+            });
+            auto matches = [&](const QString& line) {
+                return captionPrinted ? line.simplified().startsWith(caption)
+                                      : rounded(printedNumbers(line)) == rounded(sums);
+            };
             do {
                 ++matchedLine;
-            } while (matchedLine < lines.size() && !lines[matchedLine].simplified().startsWith(caption));
+            } while (matchedLine < lines.size() && !matches(lines[matchedLine]));
             QVERIFY2(matchedLine < lines.size(), qPrintable("no printed line for " + caption));
-            const QString printed = lines[matchedLine].simplified().mid(caption.size());
+            const QString printed = lines[matchedLine].simplified().mid(captionPrinted ? caption.size() : 0);
             QCOMPARE(rounded(sums), rounded(printedNumbers(printed)));
             grandTotal = sums;
         }
