@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -156,12 +157,16 @@ void LookupDialogBase::fitColumns()
 
 int LookupDialogBase::contentWidth(int column) const
 {
-    // Measured as the grid draws its cells (the item delegate's size), plus the grid line.
-    const int gridLine = m_grid->showGrid() ? 1 : 0;
+    // As the item delegate sizes a cell: the text, a focus-frame margin plus one pixel at each side;
+    // one pixel more for the delegate's rounding of the text width, and the grid line.
+    const int margin = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1) +
+                       1 + (m_grid->showGrid() ? 1 : 0);
+    const QFontMetrics metrics(m_grid->font());
     int widest = m_grid->horizontalHeader()->sectionSizeHint(column);
-    for (int row = 0; row < m_gridModel->rowCount() && widest < MaxColumnWidth; ++row)
-        widest =
-            std::max(widest, m_grid->sizeHintForIndex(m_gridModel->index(row, column)).width() + gridLine);
+    for (int row = 0; row < m_gridModel->rowCount() && widest < MaxColumnWidth; ++row) {
+        const QString text = m_gridModel->index(row, column).data(Qt::DisplayRole).toString();
+        widest = std::max(widest, metrics.horizontalAdvance(text) + margin);
+    }
     return std::min(widest, MaxColumnWidth);
 }
 
