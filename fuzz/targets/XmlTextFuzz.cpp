@@ -4,7 +4,9 @@
 #include "fuzz/FuzzInput.h"
 #include "platform/soap/XmlText.h"
 
+#include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <optional>
 
 using namespace zarno::soap;
 
@@ -31,16 +33,27 @@ ReadBack readBack(const std::string& document)
     return result;
 }
 
+// UTF-8 text as written, a leading byte-order mark kept (it is a character like any other here);
+// nothing when the bytes are not UTF-8.
+std::optional<QString> decodeUtf8(const std::string& text)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString decoded = decoder.decode(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
+    if (decoder.hasError())
+        return std::nullopt;
+    return decoded;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size)
 {
     const std::string text = zarno::fuzz::FuzzInput(data, size).text();
     const std::string fault = XmlText::fault(text);
-    const bool validUtf8 = QString::fromStdString(text).toStdString() == text;
+    const std::optional<QString> decoded = decodeUtf8(text);
     if (!fault.empty())
         return 0;
-    FUZZ_CHECK(validUtf8);
+    FUZZ_CHECK(decoded.has_value());
     std::string document = "<e a=\"";
     XmlText::appendEscaped(document, text);
     document += "\">";
@@ -48,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
     document += "</e>";
     const ReadBack back = readBack(document);
     FUZZ_CHECK(back.wellFormed);
-    const QString expected = QString::fromStdString(text);
+    const QString expected = *decoded;
     FUZZ_CHECK(back.element == expected);
     // Attribute values have their tabs and line feeds normalised to blanks by every reader.
     QString expectedAttribute = expected;
