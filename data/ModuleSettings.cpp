@@ -86,9 +86,9 @@ void ModuleSettings::readLine(const QString& line, int lineNumber)
     else if (name == QLatin1String("USER NAME"))
         m_userName = value.trimmed();
     else if (name == QLatin1String("PASSWORD"))
-        m_password = value;
+        m_password = value.trimmed();
     else if (name == QLatin1String("ROLE PASSWORD"))
-        m_rolePassword = value;
+        m_rolePassword = value.trimmed();
     else
         refuse(m_path, QStringLiteral("line %1: unknown setting \"%2\"").arg(lineNumber).arg(name));
 }

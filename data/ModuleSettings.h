@@ -9,9 +9,10 @@
 //
 // Format: one "NAME=value" line per setting, names as the connection parameters spell them
 // ("SERVER NAME", "USER NAME", "PASSWORD") plus "ROLE PASSWORD"; blank lines and lines starting
-// with '#' are ignored. A missing file is no error: every value is then empty. A file that group or
-// others may read or write, or that cannot be read, is refused: load() throws SettingsError, whose
-// text names the file and the reason. Values are never logged nor put into an error text.
+// with '#' are ignored; blanks around names and values are trimmed, passwords included. A missing file is no
+// error: every value is then empty. A file that group or others may read or write, or that cannot be read, is
+// refused: load() throws SettingsError, whose text names the file and the reason. Values are never logged nor
+// put into an error text.
 
 #include <QString>
 #include <stdexcept>

@@ -82,6 +82,7 @@ TDataModule_Library::TDataModule_Library(const QString& settingsPath, const QStr
     loadSettings(settingsPath);
     m_database1.setLoginPrompt(false);
     m_database1.setParams(initialParams(m_settings));
+    m_database1.setBeforeConnect([this](db::Database&) { refuseLoginWithoutSettings(); });
     m_database1.setAfterConnect([this](db::Database& sender) { Database1AfterConnect(sender); });
     DataModuleCreate(hostExecutableDir);
 }
@@ -147,7 +148,19 @@ void TDataModule_Library::DataModuleCreate(const QString& hostExecutableDir)
     const QString path = hostExecutableDir + QLatin1Char('/') + i18n::Localizer::fileName();
     if (!QFileInfo::exists(path))
         return;
-    auto localizer = std::make_unique<i18n::Localizer>(path);
+    std::unique_ptr<i18n::Localizer> localizer;
+    try {
+        localizer = std::make_unique<i18n::Localizer>(path);
+    } catch (const i18n::Localizer::Error& e) {
+        // The controls keep their own texts; the module starts all the same.
+        std::fprintf(stderr, "expedicao: %s; the controls keep their own texts\n", e.what());
+        std::fflush(stderr);
+        return;
+    }
+    if (const QString problems = localizer->problemSummary(); !problems.isEmpty()) {
+        std::fprintf(stderr, "expedicao: %s\n", problems.toLocal8Bit().constData());
+        std::fflush(stderr);
+    }
     localizer->setObjectName(QStringLiteral("cxLocalizer"));
     localizer->setLanguageIndex(1);
     localizer->setActive(true);
@@ -163,6 +176,14 @@ std::string TDataModule_Library::masked(const std::string& text) const
     for (auto at = result.find(secret); at != std::string::npos; at = result.find(secret, at + 8))
         result.replace(at, secret.size(), "********");
     return result;
+}
+
+void TDataModule_Library::refuseLoginWithoutSettings() const
+{
+    // Without its settings the login could only fail with a text that does not say why.
+    if (m_settingsProblem)
+        throw db::DatabaseError(db::DatabaseError::Category::Engine,
+                                ("cannot connect: " + *m_settingsProblem).toStdString());
 }
 
 QString TDataModule_Library::roleStatement() const

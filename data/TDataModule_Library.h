@@ -11,11 +11,14 @@
 //   to the host's connection runs no preparation.
 // - "SERVER NAME", "USER NAME", "PASSWORD" and the role password come from the module's settings
 //   file (ModuleSettings). A refused settings file does not stop the start-up: its values stay
-//   empty and the preparation fails with the reason when it needs the role password.
+//   empty, and the first attempt of Database1 to log in by itself fails with an error that names
+//   the refused file and the reason (not only the line written to standard error at load).
 // - The role password is never logged nor shown: an error of the role statement carries the
 //   statement with the password masked.
 // - Creation loads "traducaodevexpress.ini" from the host executable's folder into the localizer
-//   when the file exists; a file that exists but cannot be read makes the creation fail.
+//   when the file exists. The host's file is its own and may be old: a file that cannot be read is
+//   reported on standard error and left out, lines that are not entries are skipped and reported
+//   in one line; neither stops the module from starting.
 // - Destruction lets an attached host connection go without closing it and closes a connection
 //   Database1 opened itself.
 
@@ -64,6 +67,7 @@ public:
 private:
     void DataModuleCreate(const QString& hostExecutableDir);
     void loadSettings(const QString& settingsPath);
+    void refuseLoginWithoutSettings() const;
     QString roleStatement() const;
     std::string masked(const std::string& text) const;
 

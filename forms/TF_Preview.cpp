@@ -493,6 +493,8 @@ void TF_Preview::fitPageBox()
 
 void TF_Preview::B_ImprimeClick()
 {
+    // The user's "Imprime": printer, copies and pages are chosen in the print dialog first.
+    const report::PrinterDevice::DialogScope printDialog;
     ppViewer1->printDocument();
 }
 

@@ -29,7 +29,8 @@
 // it), so the document reads continuously; Ctrl+Home/Ctrl+End first/last page, Home/End top and
 // bottom of the page; arrows scroll one line. The context menu PopupMenu1 offers "Imprime"
 // (Ctrl+P), "Ir para página ..." (Ctrl+G), "Zoom" (Ctrl+Z) and "Sair" (Esc); its shortcuts win
-// over the page box's own keys. Errors of generation or printing go to the error guard and the
+// over the page box's own keys. "Imprime" (button or menu) shows the print dialog before printing
+// the pages; Cancel prints nothing. Errors of generation or printing go to the error guard and the
 // window stays open.
 
 #include <QDialog>

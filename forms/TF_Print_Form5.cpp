@@ -5,6 +5,7 @@
 #include "TF_RelatorioExportar.h"
 #include "ToolBarStrip.h"
 #include "WindowPlacement.h"
+#include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/KeyPreview.h"
@@ -17,6 +18,7 @@
 #include <QPrintDialog>
 #include <QToolButton>
 #include <memory>
+#include <optional>
 
 namespace zarno::forms {
 
@@ -144,6 +146,11 @@ void TF_Print_Form5::guardedReportClick(QToolButton* button, const ClickHandler&
     FlagReset reset(BotaoClicado);
     // A copy: the handler may bind another one while it runs.
     const ClickHandler saved = handler;
+    // The user's "Imprime" asks for the print dialog before anything is printed.
+    std::optional<report::PrinterDevice::DialogScope> printDialog;
+    if (button == B_Imprime) {
+        printDialog.emplace();
+    }
     saved(button);
 }
 

@@ -18,6 +18,8 @@
 // 3. otherwise BotaoClicado is set, the handler bound to the button runs with the button as
 //    sender, and BotaoClicado is cleared when it returns or fails; its error goes on to the
 //    application's error handler.
+// While the handler of B_Imprime runs, printing shows the print dialog first (printer, copies,
+// pages; Cancel prints nothing and ends silently): the user chose to print.
 // The handlers bound by default are the virtual B_VisualizaClick and B_ImprimeClick, which do
 // nothing in the base; a derived window overrides them or binds its own with bindVisualiza() and
 // bindImprime() (one handler may serve both buttons and tell them apart by sender). create<T>()

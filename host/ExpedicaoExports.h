@@ -16,8 +16,12 @@
 // LibExit(): releases the module's shared objects.
 //
 // No exception leaves these functions (a C caller could not receive it): a failure is written to
-// standard error as "expedicao: <function>: <reason>" and the call returns. The reserved
-// arguments are not used.
+// standard error as "expedicao: <function>: <reason>", shown to the user (the message window
+// while the module works on the host's connection, else the default error box with the error's
+// text) and the call returns. The reserved arguments are not used.
+//
+// A host may load and unload the module again and again in one process: after LibExit the next
+// call of DBSync or Ex_F_RExpedicao starts the module afresh.
 
 #include "platform/db/EngineSession.h"
 

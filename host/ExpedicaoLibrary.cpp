@@ -12,12 +12,16 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/ModuleApplication.h"
+#include "platform/ui/SilentAbort.h"
 #include "shipping/TF_RExpedicao.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 
 namespace zarno {
 
@@ -54,6 +58,43 @@ double localClock()
     return db::toDayCount(now);
 }
 
+// A hand-over row is one parameter line: a line break in its name or value would add lines of
+// its own to the connection parameters (a "PASSWORD=" smuggled in, say). What follows the first
+// break is dropped and reported by its length only, since it may hold a password.
+qsizetype firstLineBreak(const QString& text)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("[\\r\\n]"));
+    return text.indexOf(lineBreak);
+}
+
+void reportDropped(const char* part, const QString& parameter, qsizetype characters)
+{
+    std::fprintf(stderr,
+                 "expedicao: DBSync: the %s of the hand-over parameter \"%s\" holds a line break; "
+                 "the %lld characters from it were dropped\n",
+                 part, parameter.toLocal8Bit().constData(), static_cast<long long>(characters));
+    std::fflush(stderr);
+}
+
+QString handOverName(QString name)
+{
+    name.replace(kHandOverPrefix, QString());
+    const qsizetype at = firstLineBreak(name);
+    if (at < 0)
+        return name;
+    reportDropped("name", name.left(at), name.size() - at);
+    return name.left(at);
+}
+
+QString handOverValue(const QString& name, const QString& value)
+{
+    const qsizetype at = firstLineBreak(value);
+    if (at < 0)
+        return value;
+    reportDropped("value", name, value.size() - at);
+    return value.left(at);
+}
+
 template <class T> void destroyInOrder(std::unique_ptr<T>& owner, T*& reference)
 {
     std::unique_ptr<T> object = std::move(owner);
@@ -84,14 +125,63 @@ void ExpedicaoLibrary::startUp()
         return;
     theStartUpFailure().reset();
     registerIdleSubsystems();
-    std::unique_ptr<ExpedicaoLibrary> library(new ExpedicaoLibrary());
-    library->createSharedObjects();
-    theInstance() = std::move(library);
+    try {
+        std::unique_ptr<ExpedicaoLibrary> library(new ExpedicaoLibrary());
+        library->createSharedObjects();
+        theInstance() = std::move(library);
+    } catch (...) {
+        // The next attempt registers them again.
+        releaseIdleSubsystems();
+        throw;
+    }
+}
+
+ExpedicaoLibrary* ExpedicaoLibrary::ensureStarted() noexcept
+{
+    if (theInstance())
+        return theInstance().get();
+    QString failure;
+    try {
+        startUp();
+        return theInstance().get();
+    } catch (const std::exception& e) {
+        failure = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown error");
+    }
+    recordStartUpFailure(failure);
+    std::fprintf(stderr, "expedicao: start-up: %s\n", failure.toLocal8Bit().constData());
+    std::fflush(stderr);
+    return nullptr;
 }
 
 void ExpedicaoLibrary::release()
 {
     theInstance().reset();
+    releaseIdleSubsystems();
+}
+
+void ExpedicaoLibrary::presentError(const QString& text) noexcept
+{
+    const std::runtime_error error(text.toStdString());
+    try {
+        ExpedicaoLibrary* library = instance();
+        if (!library || !QCoreApplication::instance())
+            return; // without an application object only standard error is left
+        if (!F_Erro || !library->m_dataModule->Database1().isAttached()) {
+            ui::ErrorGuard::showDefaultErrorBox(error);
+            return;
+        }
+        F_Erro->Translate(nullptr, text);
+    } catch (const ui::SilentAbort&) {
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "expedicao: the message window failed (%s); the error is shown as it is\n",
+                     failure.what());
+        std::fflush(stderr);
+        ui::ErrorGuard::showDefaultErrorBox(error);
+    } catch (...) {
+        ui::ErrorGuard::showDefaultErrorBox(error);
+    }
 }
 
 ExpedicaoLibrary::ExpedicaoLibrary() = default;
@@ -161,10 +251,9 @@ QString ExpedicaoLibrary::LeParametrosSessao()
     query.open();
     QString lines;
     for (query.first(); !query.eof(); query.next()) {
-        QString name = query.fieldByName(QStringLiteral("name")).asString();
-        name.replace(kHandOverPrefix, QString());
-        lines += name + QLatin1Char('=') + query.fieldByName(QStringLiteral("c_value")).asString() +
-                 QStringLiteral("\r\n");
+        const QString name = handOverName(query.fieldByName(QStringLiteral("name")).asString());
+        const QString value = handOverValue(name, query.fieldByName(QStringLiteral("c_value")).asString());
+        lines += name + QLatin1Char('=') + value + QStringLiteral("\r\n");
     }
     query.sql().setLines({QStringLiteral("delete zarno.zarno_session where name like '*BDE*%'")});
     query.execSQL();

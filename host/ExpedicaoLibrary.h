@@ -11,6 +11,10 @@
 //   3. the data module DataModule_Library (Database1 not connected);
 //   4. the module's short date format "dd/mm/yyyy".
 // A failed start-up leaves no instance; the reason stays available (startUpFailure()).
+// The library stays mapped after the host unloads it (it is linked with -z nodelete), so its
+// load-time start-up runs once per process: after LibExit, the next export call starts the
+// module again (ensureStarted()). LibExit releases the idle subsystems too, so that the next
+// start-up registers them afresh and nothing is kept from one load to the next.
 //
 // dbSync() runs the hand-over's nine steps; nothing is caught and steps already done stay done.
 // openShippingReport() creates a window, stores it in F_RExpedicao; modal: compares the clocks
@@ -18,7 +22,11 @@
 // keeps it until release.
 // release() (LibExit) destroys the lookup dialogs, F_Erro and the data module in creation order,
 // clearing each reference first, then the windows it still keeps and the application object it
-// owns. The host's connection stays open.
+// owns, and last the idle subsystems. The host's connection stays open.
+//
+// presentError() shows the user an error that ended an export: through the message window F_Erro
+// while Database1 is attached to the host's connection (its text comes from the host database),
+// otherwise, or when that translation fails, in the default error box with the error's own text.
 
 #include "platform/db/EngineSession.h"
 
@@ -43,7 +51,11 @@ class ExpedicaoLibrary
 public:
     static ExpedicaoLibrary* instance();
     static void startUp();
+    // The running library, started again when LibExit released it; null when the start-up fails
+    // (its reason is then written to standard error and kept in startUpFailure()).
+    static ExpedicaoLibrary* ensureStarted() noexcept;
     static void release();
+    static void presentError(const QString& text) noexcept;
     static const std::optional<QString>& startUpFailure();
     static void recordStartUpFailure(const QString& reason);
 

@@ -1,6 +1,8 @@
 #include "ExpedicaoExports.h"
 #include "ExpedicaoLibrary.h"
+#include "platform/ui/SilentAbort.h"
 
+#include <QString>
 #include <cstdio>
 #include <exception>
 #include <functional>
@@ -13,11 +15,21 @@ void reportFailure(const char* function, const char* reason) noexcept
     std::fflush(stderr);
 }
 
-// A C caller cannot receive a C++ exception: every export ends here instead.
-void runExport(const char* function, const std::function<void(zarno::ExpedicaoLibrary&)>& body) noexcept
+enum class Start
+{
+    IfReleased, // the module starts again when LibExit released it
+    Never
+};
+
+// A C caller cannot receive a C++ exception: every export ends here instead. The error is written
+// to standard error and shown to the user, who would otherwise see nothing happen.
+void runExport(const char* function, Start start,
+               const std::function<void(zarno::ExpedicaoLibrary&)>& body) noexcept
 {
     try {
-        zarno::ExpedicaoLibrary* library = zarno::ExpedicaoLibrary::instance();
+        zarno::ExpedicaoLibrary* library = start == Start::IfReleased
+                                               ? zarno::ExpedicaoLibrary::ensureStarted()
+                                               : zarno::ExpedicaoLibrary::instance();
         if (!library) {
             const auto& failure = zarno::ExpedicaoLibrary::startUpFailure();
             const QByteArray reason = failure ? ("module not started: " + *failure).toLocal8Bit()
@@ -26,10 +38,13 @@ void runExport(const char* function, const std::function<void(zarno::ExpedicaoLi
             return;
         }
         body(*library);
+    } catch (const zarno::ui::SilentAbort&) {
     } catch (const std::exception& e) {
         reportFailure(function, e.what());
+        zarno::ExpedicaoLibrary::presentError(QString::fromUtf8(e.what()));
     } catch (...) {
         reportFailure(function, "unknown error");
+        zarno::ExpedicaoLibrary::presentError(QStringLiteral("Unknown error"));
     }
 }
 
@@ -42,18 +57,19 @@ __attribute__((visibility("default"))) void DBSync(void* reserved1, zarno::db::D
 {
     (void)reserved1;
     (void)reserved3;
-    runExport("DBSync", [handle](zarno::ExpedicaoLibrary& library) { library.dbSync(handle); });
+    runExport("DBSync", Start::IfReleased,
+              [handle](zarno::ExpedicaoLibrary& library) { library.dbSync(handle); });
 }
 
 __attribute__((visibility("default"))) void Ex_F_RExpedicao(void* reserved, unsigned char modal)
 {
     (void)reserved;
-    runExport("Ex_F_RExpedicao",
+    runExport("Ex_F_RExpedicao", Start::IfReleased,
               [modal](zarno::ExpedicaoLibrary& library) { library.openShippingReport(modal != 0); });
 }
 
 __attribute__((visibility("default"))) void LibExit(void)
 {
-    runExport("LibExit", [](zarno::ExpedicaoLibrary&) { zarno::ExpedicaoLibrary::release(); });
+    runExport("LibExit", Start::Never, [](zarno::ExpedicaoLibrary&) { zarno::ExpedicaoLibrary::release(); });
 }
 }

@@ -63,6 +63,8 @@ void Database::open()
 {
     if (isConnected())
         return;
+    if (m_beforeConnect)
+        m_beforeConnect(*this);
     EngineSession& session = EngineSession::instance();
     m_ownHandle = session.openDatabase(m_driverName, m_params);
     m_connection = session.connection(m_ownHandle);

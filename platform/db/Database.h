@@ -9,7 +9,6 @@
 #include "ParamList.h"
 
 #include <QString>
-
 #include <functional>
 #include <memory>
 #include <vector>
@@ -42,6 +41,8 @@ public:
 
     using AfterConnectHandler = std::function<void(Database&)>;
     void setAfterConnect(AfterConnectHandler handler) { m_afterConnect = std::move(handler); }
+    // Runs before the component logs in by itself; an error it throws ends the attempt.
+    void setBeforeConnect(AfterConnectHandler handler) { m_beforeConnect = std::move(handler); }
 
     // Attaches to a connection issued by the engine session. Fails with an engine error for a
     // foreign or closed handle, leaving the component detached. Does not run after-connect.
@@ -70,6 +71,7 @@ private:
     QString m_driverName;
     ParamList m_params;
     bool m_loginPrompt = false;
+    AfterConnectHandler m_beforeConnect;
     AfterConnectHandler m_afterConnect;
     DbHandle m_attachedHandle = nullptr;
     DbHandle m_ownHandle = nullptr;

@@ -69,13 +69,37 @@ Localizer::Localizer(const QString& path) : m_path(path)
                 .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString())
                 .toStdString());
     }
-    const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError()) {
-        throw Error(QStringLiteral("%1: the translation file is not UTF-8 text").arg(path).toStdString());
+    parse(decode(file.readAll()));
+}
+
+QString Localizer::decode(const QByteArray& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(bytes);
+    if (!utf8.hasError()) {
+        m_encoding = Encoding::Utf8;
+        return text;
     }
-    parse(text);
+    // Files written on the host's original platform are in its Windows code page.
+    m_encoding = Encoding::Windows1252;
+    return fromWindows1252(bytes);
+}
+
+QString Localizer::fromWindows1252(const QByteArray& bytes)
+{
+    // 0x80 to 0x9F are printable characters in Windows-1252 (not Latin-1's control codes); the
+    // five bytes the code page leaves undefined keep their own code points, as Windows maps them.
+    static const char16_t high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    QString text;
+    text.reserve(bytes.size());
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        text += code >= 0x80 && code <= 0x9F ? QChar(high[code - 0x80]) : QChar(code);
+    }
+    return text;
 }
 
 void Localizer::parse(const QString& text)
@@ -94,23 +118,25 @@ void Localizer::parse(const QString& text)
             trimmed.startsWith(QLatin1Char('#'))) {
             continue;
         }
-        const auto fail = [&](const QString& reason) {
-            throw Error(
-                QStringLiteral("%1, line %2: %3").arg(m_path).arg(number + 1).arg(reason).toStdString());
+        const auto skip = [&](const QString& reason) {
+            m_skippedLines.push_back(SkippedLine{static_cast<int>(number + 1), reason});
         };
         if (trimmed.startsWith(QLatin1Char('['))) {
             if (!trimmed.endsWith(QLatin1Char(']')) || trimmed.size() < 3) {
-                fail(QStringLiteral("a language section must read [name]"));
+                skip(QStringLiteral("a language section must read [name]"));
+                continue;
             }
             m_languages.push_back(Language{trimmed.mid(1, trimmed.size() - 2).trimmed(), {}, {}});
             continue;
         }
         const qsizetype equals = unescapedIndexOf(line, QLatin1Char('='));
-        if (equals <= 0) {
-            fail(QStringLiteral("an entry must read Source=Translation"));
+        if (equals < 0 || line.left(equals).trimmed().isEmpty()) {
+            skip(QStringLiteral("an entry must read Source=Translation"));
+            continue;
         }
         if (m_languages.empty()) {
-            fail(QStringLiteral("an entry comes before the first language section"));
+            skip(QStringLiteral("an entry comes before the first language section"));
+            continue;
         }
         const QString key = line.left(equals).trimmed();
         const QString translation = unescape(line.mid(equals + 1).trimmed());
@@ -123,6 +149,29 @@ void Localizer::parse(const QString& text)
                                       translation);
         }
     }
+}
+
+QString Localizer::problemSummary() const
+{
+    if (m_skippedLines.empty()) {
+        return QString();
+    }
+    QStringList numbers;
+    for (const SkippedLine& skipped : m_skippedLines) {
+        if (numbers.size() == 10) {
+            numbers << QStringLiteral("...");
+            break;
+        }
+        numbers << QString::number(skipped.line);
+    }
+    const SkippedLine& first = m_skippedLines.front();
+    return QStringLiteral(
+               "%1: %2 line(s) that are not translation entries were skipped (lines %3; line %4: %5)")
+        .arg(m_path)
+        .arg(m_skippedLines.size())
+        .arg(numbers.join(QStringLiteral(", ")))
+        .arg(first.line)
+        .arg(first.reason);
 }
 
 QStringList Localizer::languages() const

@@ -3,7 +3,7 @@
 // menus of edit boxes, standard dialogs), read from "traducaodevexpress.ini" beside the host's
 // executable when that file is present.
 //
-// File format (UTF-8 text, one entry a line):
+// File format (text, one entry a line):
 //
 //     ; a comment
 //     [English]
@@ -17,9 +17,13 @@
 // - inside keys and values "\n", "\t", "\=", "\|" and "\\" stand for a line break, a tab, "=",
 //   "|" and a backslash; blank lines and lines starting with ";" or "#" are ignored.
 //
+// The file is read as UTF-8; a file that is not valid UTF-8 is read as Windows-1252, the code page
+// hosts of the original platform wrote it in. Lines that are none of the above (no "=", an entry
+// before the first section, a broken section line) are skipped and listed (skippedLines(),
+// problemSummary()): a file not quite in the expected form still gives the entries it holds.
+//
 // A missing file is no error (loadBesideExecutable() gives nothing). A file that exists but
-// cannot be read (no permission, a folder, not UTF-8, a line that is none of the above, an entry
-// before the first section) throws Localizer::Error naming the file and the line.
+// cannot be read (no permission, a folder) throws Localizer::Error naming the file.
 //
 // The localizer is a QTranslator: installed (LanguageDispatcher::setLocalizer) and active, it
 // answers with the selected language's texts and passes on every text it does not hold. It
@@ -60,6 +64,23 @@ public:
     bool isActive() const { return m_active; }
     void setActive(bool active) { m_active = active; }
 
+    enum class Encoding
+    {
+        Utf8,
+        Windows1252
+    };
+    struct SkippedLine
+    {
+        int line; // from 1
+        QString reason;
+    };
+    Encoding encoding() const { return m_encoding; }
+    const std::vector<SkippedLine>& skippedLines() const { return m_skippedLines; }
+    // One line for standard error naming the file and the skipped lines; empty when none were.
+    QString problemSummary() const;
+
+    static QString fromWindows1252(const QByteArray& bytes);
+
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
                       int n = -1) const override;
     bool isEmpty() const override;
@@ -72,12 +93,15 @@ private:
         QHash<QString, QString> anyContext; // "Source"
     };
 
+    QString decode(const QByteArray& bytes);
     void parse(const QString& text);
 
     QString m_path;
     std::vector<Language> m_languages;
     int m_index = -1;
     bool m_active = false;
+    Encoding m_encoding = Encoding::Utf8;
+    std::vector<SkippedLine> m_skippedLines;
 };
 
 } // namespace zarno::i18n

@@ -5,6 +5,7 @@
 #include "SilentAbort.h"
 
 #include <QString>
+#include <cstdio>
 #include <stdexcept>
 
 namespace zarno::ui {
@@ -70,9 +71,14 @@ void ErrorGuard::dispatch(QObject* sender, const std::exception& error) noexcept
         handler(sender, error);
     } catch (const SilentAbort&) {
     } catch (const std::exception& failure) {
-        showDefaultErrorBox(failure);
+        // The handler's own failure (its translation query on a lost connection) would hide the
+        // error the user was meant to see: that one is shown, the failure goes to standard error.
+        std::fprintf(stderr, "expedicao: the error handler failed (%s); the error is shown as it is\n",
+                     failure.what());
+        std::fflush(stderr);
+        showDefaultErrorBox(error);
     } catch (...) {
-        showDefaultErrorBox(std::runtime_error("Unknown error"));
+        showDefaultErrorBox(error);
     }
 }
 

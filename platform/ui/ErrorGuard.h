@@ -15,7 +15,8 @@
 // - before a handler is installed (that is, before DBSync), the default handler shows the error's
 //   text in an error box, as the toolkit's own error box does;
 // - a handler that itself fails never lets its error escape either: a SilentAbort from it is
-//   swallowed, anything else is shown by the default error box.
+//   swallowed; otherwise the default error box shows the original error (not the handler's own
+//   failure, which is written to standard error).
 //
 // The handler is process-wide and used on the UI thread only. resetHandler() restores the default
 // (the module calls it on release, before the objects the handler uses go away).

@@ -181,7 +181,18 @@ TEST_F(DataModule, RefusedSettingsFileLeavesTheValuesEmpty)
     EXPECT_NE(module->settingsProblem()->indexOf(QStringLiteral("group or others")), -1);
     EXPECT_EQ(module->Database1().params().value(QStringLiteral("SERVER NAME")), QString());
     EXPECT_EQ(module->Database1().params().value(QStringLiteral("PASSWORD")), QString());
-    EXPECT_THROW(UsuarioAtual(), db::DatabaseError);
+    // The first login attempt says which file was refused and why, and sends nothing.
+    try {
+        UsuarioAtual();
+        ADD_FAILURE() << "a login without settings succeeded";
+    } catch (const db::DatabaseError& e) {
+        const QString text = QString::fromStdString(e.message());
+        EXPECT_NE(text.indexOf(database().settingsFile()), -1) << e.what();
+        EXPECT_NE(text.indexOf(QStringLiteral("group or others")), -1) << e.what();
+        EXPECT_EQ(text.indexOf(test::StandinDatabase::rolePassword()), -1) << e.what();
+    }
+    EXPECT_FALSE(module->Database1().isConnected());
+    EXPECT_TRUE(log().statements.empty());
 }
 
 TEST_F(DataModule, SetEmpresaMakesTheCompanyCurrent)
@@ -212,9 +223,11 @@ TEST_F(DataModule, LocalizerFileBesideTheHostExecutable)
         EXPECT_EQ(module->cxLocalizer()->languageIndex(), 1);
         EXPECT_TRUE(module->cxLocalizer()->isActive());
     }
+    // A file the module cannot use never stops it: the controls keep their own texts.
     QFile::remove(path);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
-    EXPECT_THROW(TDataModule_Library(database().settingsFile(), folder.path()), i18n::Localizer::Error);
+    auto module = std::make_unique<TDataModule_Library>(database().settingsFile(), folder.path());
+    EXPECT_EQ(module->cxLocalizer(), nullptr);
 }
 
 } // namespace

@@ -40,13 +40,13 @@ TEST_F(SettingsFile, MissingFileGivesEmptyValuesWithoutError)
 TEST_F(SettingsFile, OwnerOnlyFileIsRead)
 {
     const QString path = write("# deployment\n\nSERVER NAME = /srv/zarno.db \nuser name=ZARNO\n"
-                               "PASSWORD= with spaces \nROLE PASSWORD=s3cr#t$\n",
+                               "PASSWORD= with spaces \nROLE PASSWORD=s3cr#t$ \t\n",
                                0600);
     const ModuleSettings settings = ModuleSettings::load(path);
     EXPECT_TRUE(settings.fileFound());
     EXPECT_EQ(settings.serverName(), QStringLiteral("/srv/zarno.db"));
     EXPECT_EQ(settings.userName(), QStringLiteral("ZARNO"));
-    EXPECT_EQ(settings.password(), QStringLiteral(" with spaces "));
+    EXPECT_EQ(settings.password(), QStringLiteral("with spaces"));
     EXPECT_EQ(settings.rolePassword(), QStringLiteral("s3cr#t$"));
 }
 

@@ -3,15 +3,19 @@
 #include "forms/TNumEdit.h"
 #include "platform/i18n/LanguageDispatcher.h"
 #include "platform/report/Report.h"
+#include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/ToolBarButton.h"
 
 #include <QDateEdit>
+#include <QDialog>
 #include <QDir>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -481,6 +485,65 @@ private slots:
         QVERIFY(previewShown);
         QVERIFY(window->findChildren<forms::TF_Preview*>().isEmpty());
         QVERIFY(m_errors.empty());
+    }
+
+    // The user's "Imprime" asks for printer, copies and pages first; Cancel ends silently. Other
+    // printing (here the same handler reached through "Visualiza") never waits on a dialog.
+    void imprimeShowsThePrintDialogFirst_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("dialog");
+        QTest::newRow("Imprime, cancelled") << "B_Imprime" << true;
+        QTest::newRow("another button prints directly") << "B_Visualiza" << false;
+    }
+
+    void imprimeShowsThePrintDialogFirst()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, dialog);
+        const QString queue = QStringLiteral("PDF");
+        if (QPrinterInfo::printerInfo(queue).isNull()) {
+            QSKIP("no CUPS queue \"PDF\" (scripts/start-cups.sh starts one)");
+        }
+        report::installReportDevices();
+        const QString title = QStringLiteral("zarnoImprime%1").arg(QRandomGenerator::global()->generate());
+        report::Report report(QStringLiteral("probe"));
+        report.setDocumentTitle(title);
+        report.detail().setHeight(5).add(
+            report::ReportControl::label("l", QStringLiteral("Linha"), 0, 0, 40));
+        report.setPrinterName(queue);
+        report.setDeviceType(QStringLiteral("Printer"));
+
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        window->onReport = [&report](QObject*) { report.print(); };
+        QString dialogClass;
+        QTimer cancel;
+        cancel.setInterval(20);
+        connect(&cancel, &QTimer::timeout, &cancel, [&] {
+            if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                dialogClass = QString::fromLatin1(shown->metaObject()->className());
+                shown->reject();
+            }
+        });
+        cancel.start();
+        QTest::mouseClick(window->button(button.toLatin1().constData()), Qt::LeftButton);
+        cancel.stop();
+
+        QCOMPARE(dialogClass, dialog ? QStringLiteral("QPrintDialog") : QString());
+        QVERIFY2(m_errors.empty(), m_errors.empty() ? "" : qPrintable(m_errors.front()));
+        QVERIFY(!window->isReportRunning());
+        if (!dialog) {
+            // The job reaches the queue; its file is removed again.
+            const QDir out(QDir::homePath() + QStringLiteral("/PDF"));
+            QStringList printed;
+            QTRY_VERIFY_WITH_TIMEOUT(
+                !(printed = out.entryList({QStringLiteral("*%1*.pdf").arg(title)}, QDir::Files)).isEmpty(),
+                60000);
+            for (const QString& file : printed) {
+                QFile::remove(out.filePath(file));
+            }
+        }
     }
 
     void sairClosesAModalWindowWithCancel()

@@ -299,6 +299,16 @@ TEST_F(ModuleLibrary, HandOverReadsAndDeletesOnlyTheBdeRowsInOrder)
          {QStringLiteral("LANGUAGE=2"), QStringLiteral("LANGUAGE=3")},
          {},
          QStringLiteral("Advertencia")},
+        {"line break in a value: only its first line is kept",
+         {{"*BDE*USER NAME", "MARIA\r\nPASSWORD=x"}, {"*BDE*LANGUAGE", "2\nLANGUAGE=3"}},
+         {QStringLiteral("USER NAME=MARIA"), QStringLiteral("LANGUAGE=2")},
+         {},
+         QStringLiteral("Advertencia")},
+        {"line break in a name: only its first line is kept",
+         {{"*BDE*LANGUAGE\nPASSWORD", "3"}, {"*BDE*SERVER NAME\r", "db"}},
+         {QStringLiteral("LANGUAGE=3"), QStringLiteral("SERVER NAME=db")},
+         {},
+         QStringLiteral("Warning")},
         {"value keeps its equals sign",
          {{"*BDE*PASSWORD", "a=b"}},
          {QStringLiteral("PASSWORD=a=b")},
@@ -332,7 +342,15 @@ TEST_F(ModuleLibrary, HandOverWithAClosedHandleChangesNothing)
     db::DbHandle closed = loaded().database->openHostConnection();
     db::EngineSession::instance().closeDatabase(closed);
     writeSessionRows({{"*BDE*LANGUAGE", "3"}});
-    loaded().dbSync(nullptr, closed, nullptr);
+    // The failure reaches the user: the default error box with the engine's text.
+    QString boxText;
+    whileAnsweringModals([&] { loaded().dbSync(nullptr, closed, nullptr); },
+                         [&](QWidget* modal) {
+                             if (auto* box = qobject_cast<QMessageBox*>(modal))
+                                 boxText = box->text();
+                             QTest::keyClick(modal, Qt::Key_Escape);
+                         });
+    EXPECT_TRUE(boxText.startsWith(QStringLiteral("Invalid database handle"))) << boxText.toStdString();
 
     EXPECT_FALSE(moduleDatabase()->isAttached());
     EXPECT_EQ(moduleDatabase()->params().lines(), before);

@@ -9,7 +9,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 namespace {
 
@@ -71,6 +73,50 @@ TEST(ZarnoHost, OpensTheWindowOnAVirtualDisplay)
         const QImage image(picture);
         EXPECT_FALSE(image.isNull());
         EXPECT_GT(image.width(), 200);
+    }
+}
+
+// A modal window holds the host inside the module's call; --quit-after, Ctrl+C and SIGTERM must
+// still end the run, normally and with the module released.
+TEST(ZarnoHost, ModalRunEndsOnQuitAfterAndOnSignals)
+{
+    zarno::test::StandinDatabase database;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    struct Case
+    {
+        const char* title;
+        QStringList options;
+        int signal; // 0: none, the run ends by itself
+    };
+    const std::vector<Case> cases = {
+        {"--quit-after", {QStringLiteral("--quit-after"), QStringLiteral("1")}, 0},
+        {"SIGTERM", {}, SIGTERM},
+        {"Ctrl+C", {}, SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(kHost, QStringList{QStringLiteral("--db"), database.file()} + c.options);
+        ASSERT_TRUE(process.waitForStarted());
+        process.setReadChannel(QProcess::StandardError);
+        QString errors;
+        while (errors.indexOf(QStringLiteral("window shown")) < 0 && process.state() == QProcess::Running &&
+               process.waitForReadyRead(60000))
+            errors += QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_NE(errors.indexOf(QStringLiteral("window shown: ")), -1) << qPrintable(errors);
+        if (c.signal != 0)
+            ::kill(static_cast<pid_t>(process.processId()), c.signal);
+        // waitForFinished() answers false for a process that has already ended.
+        const bool finished = process.state() == QProcess::NotRunning || process.waitForFinished(60000);
+        if (!finished)
+            process.kill();
+        errors += QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_TRUE(finished) << qPrintable(errors);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << qPrintable(errors);
+        EXPECT_EQ(process.exitCode(), 0) << qPrintable(errors);
+        EXPECT_EQ(errors.indexOf(QStringLiteral("expedicao:")), -1) << qPrintable(errors);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "standin/DemoDataGenerator.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QTimer>
@@ -162,19 +163,37 @@ void HostStandIn::driveModule()
     {
         // The host's message loop: the module's windows live while it runs, as in a desktop host.
         QEventLoop loop;
-        // Ends on a signal, or once the module's windows that were shown are all closed (the
-        // application's lastWindowClosed is only sent while its own exec() runs).
+        bool stopping = false;
+        // Ends on a signal or --quit-after, or once the module's windows that were shown are all
+        // closed (the application's lastWindowClosed is only sent while its own exec() runs). The
+        // poll also runs inside a modal window's own loop: stopping then closes the open windows,
+        // so that the modal call returns.
         QTimer stopPoll;
         bool windowSeen = false;
-        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&loop, &windowSeen] {
-            bool anyVisible = false;
+        QObject::connect(&stopPoll, &QTimer::timeout, &loop, [&] {
+            const QWidget* visible = nullptr;
             for (const QWidget* window : QApplication::topLevelWidgets())
-                anyVisible = anyVisible || window->isVisible();
+                if (window->isVisible() && !visible)
+                    visible = window;
+            const bool anyVisible = visible != nullptr;
+            if (anyVisible && !windowSeen) {
+                std::fprintf(stderr, "zarno-host: window shown: %s\n", qPrintable(visible->windowTitle()));
+                std::fflush(stderr);
+            }
             windowSeen = windowSeen || anyVisible;
-            if (g_stopRequested || (windowSeen && !anyVisible))
+            stopping = stopping || g_stopRequested;
+            if (stopping)
+                closeModuleWindows();
+            if (stopping || (windowSeen && !anyVisible))
                 loop.quit();
         });
         stopPoll.start(200);
+        if (m_options.quitAfterSeconds)
+            QTimer::singleShot(*m_options.quitAfterSeconds * 1000, &loop, [&] {
+                stopping = true;
+                closeModuleWindows();
+                loop.quit();
+            });
         QTimer::singleShot(0, &loop, [&] {
             try {
                 m_dbSync(nullptr, m_handle, nullptr);
@@ -186,8 +205,6 @@ void HostStandIn::driveModule()
                 m_openWindow(nullptr, m_options.modeless ? 0 : 1);
                 if (!m_options.modeless)
                     loop.quit();
-                else if (m_options.quitAfterSeconds)
-                    QTimer::singleShot(*m_options.quitAfterSeconds * 1000, &loop, &QEventLoop::quit);
             } catch (const HostFailure& e) {
                 failure = e;
                 loop.quit();
@@ -202,6 +219,22 @@ void HostStandIn::driveModule()
         unloadModule();
         throw *failure;
     }
+}
+
+void HostStandIn::closeModuleWindows()
+{
+    // Modal windows first, innermost first: each one ends its own nested loop.
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break; // it refused to close; the next poll tries again
+    }
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->isVisible())
+            window->close();
 }
 
 void HostStandIn::scheduleScreenshot()

@@ -8,7 +8,8 @@
 //   3. loads libexpedicao.so with dlopen and resolves its three exports;
 //   4. inside its event loop, calls DBSync, checks that the module took the rows, and calls
 //      Ex_F_RExpedicao modally (the call returns when the window is closed) or modelessly (the
-//      loop runs until its windows are closed, --quit-after, or SIGINT/SIGTERM);
+//      loop runs until its windows are closed); in both modes --quit-after and SIGINT/SIGTERM
+//      close the module's windows (a modal one included) and end the run normally;
 //   5. calls LibExit, unloads the library and closes its connection.
 // run() returns the process exit code and writes what went wrong to standard error: 0 done,
 // 3 no display, 4 database, 5 module.
@@ -45,6 +46,7 @@ private:
     void loadModule();
     void driveModule();
     void scheduleScreenshot();
+    static void closeModuleWindows();
     void unloadModule();
 
     HostOptions m_options;

@@ -40,6 +40,25 @@ public:
 
 } // namespace
 
+namespace {
+int s_dialogScopes = 0; // UI thread only
+}
+
+PrinterDevice::DialogScope::DialogScope()
+{
+    ++s_dialogScopes;
+}
+
+PrinterDevice::DialogScope::~DialogScope()
+{
+    --s_dialogScopes;
+}
+
+bool PrinterDevice::DialogScope::active()
+{
+    return s_dialogScopes > 0;
+}
+
 void PrinterDevice::print(Report& report)
 {
     ReportDocument document;
@@ -69,7 +88,7 @@ void PrinterDevice::printDocument(const ReportDocument& document, const QString&
                                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
                                       QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setFromTo(0, 0);
-    if (showDialog) {
+    if (showDialog || DialogScope::active()) {
         QPrintDialog dialog(&printer, dialogParent);
         dialog.setMinMax(1, document.pageCount());
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);

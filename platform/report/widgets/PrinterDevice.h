@@ -23,6 +23,19 @@ class ReportDocument;
 class PrinterDevice : public ReportDevice
 {
 public:
+    // While one lives, printing shows the print dialog (printer, copies, pages) whatever the
+    // report says; Cancel prints nothing. The user's print commands (a report window's or the
+    // preview's "Imprime") hold one; printing by code never does, so it never waits on a dialog.
+    class DialogScope
+    {
+    public:
+        DialogScope();
+        ~DialogScope();
+        DialogScope(const DialogScope&) = delete;
+        DialogScope& operator=(const DialogScope&) = delete;
+        static bool active();
+    };
+
     void print(Report& report) override;
 
     static void printDocument(const ReportDocument& document, const QString& printerName, bool showDialog,

@@ -128,10 +128,12 @@ private slots:
             }
             throw std::runtime_error("ORA-03114: not connected to ORACLE");
         });
-        ErrorGuard::run(nullptr, [] { throw std::runtime_error("first"); });
+        ErrorGuard::run(nullptr, [] { throw std::runtime_error("ORA-00942: table or view does not exist"); });
         QCOMPARE(static_cast<int>(m_boxes.size()), boxes);
         if (boxes == 1) {
-            QCOMPARE(m_boxes[0].text, QStringLiteral("ORA-03114: not connected to ORACLE"));
+            // The error the user was to see, not the handler's own failure.
+            QCOMPARE(m_boxes[0].text, QStringLiteral("ORA-00942: table or view does not exist"));
+            QCOMPARE(m_boxes[0].icon, MessageBox::Icon::Error);
         }
     }
 
