@@ -148,7 +148,7 @@ std::vector<Fault> faults()
         Fault f;
         f.title = "own connection with a wrong role password";
         f.rolePassword = QStringLiteral("senhaerrada");
-        f.call = [](test::LoadedModule& m) { m.Ex_F_RExpedicao(false); };
+        f.call = [](test::LoadedModule& m) { m.Ex_F_RExpedicao(true); };
         f.text = QStringLiteral("ORA-01979: missing or invalid password for role");
         f.secret = QStringLiteral("senhaerrada");
         table.push_back(f);

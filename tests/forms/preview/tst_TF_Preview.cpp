@@ -11,11 +11,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPrinterInfo>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -80,6 +82,7 @@ private slots:
     void escClosesTheFindBarBeforeTheWindow();
     void thumbnailsFollowAndTurnThePages();
     void thumbnailsOfALongReportAreDrawnOnlyInView();
+    void imprimeAsksForThePrinterFirst();
 
 private:
     void showPreview();
@@ -311,6 +314,30 @@ void TestPreview::pageButtons()
         QCOMPARE(m_preview->ppViewer1->absolutePageNo(), step.page);
         QCOMPARE(m_preview->NumEdit1->value(), double(step.page));
     }
+}
+
+// "Imprime" is the user's print command: the print dialog comes first, and Cancel prints nothing
+// and reports nothing.
+void TestPreview::imprimeAsksForThePrinterFirst()
+{
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        QSKIP("no default printer (scripts/start-cups.sh starts a PDF queue)");
+    }
+    showPreview();
+    QStringList modals;
+    QTimer cancel;
+    cancel.setInterval(20);
+    connect(&cancel, &QTimer::timeout, this, [&] {
+        if (auto* shown = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            modals << QString::fromLatin1(shown->metaObject()->className());
+            shown->reject();
+        }
+    });
+    cancel.start();
+    QTest::mouseClick(m_preview->B_Imprime, Qt::LeftButton);
+    cancel.stop();
+    QCOMPARE(modals, QStringList{QStringLiteral("QPrintDialog")});
+    QVERIFY(m_preview->isVisible());
 }
 
 void TestPreview::menuShortcutsWinOverThePageBox()
