@@ -33,6 +33,7 @@ done <"$list"
 cmake --build "$build" -j "${ZARNO_FUZZ_JOBS:-$(nproc)}" --target "${programs[@]}"
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8
 failed=0
