@@ -174,14 +174,12 @@ const QStringList kSummaryClosing = {
     QStringLiteral("  GROUP BY v.data_impressa,"), QStringLiteral("           v.data_abate_lote_entrada,"),
     QStringLiteral("           v.numero_lote,"),   QStringLiteral("           v.origem,"),
     QStringLiteral("           v.data_validade"),  QStringLiteral("  ORDER BY v.numero_lote")};
-const QStringList kOrderDetailFields = {QStringLiteral("CODIGO_CLIENTE"),
-                                        QStringLiteral("RAZAO_CLIENTE"),
-                                        QStringLiteral("CODIGO_AGENTE"),
-                                        QStringLiteral("DESCRIÇÃO_AGENTE"),
-                                        QStringLiteral("CODIGO_MOTORISTA"),
-                                        QStringLiteral("MOTORISTA"),
-                                        QStringLiteral("PLACA"),
-                                        QStringLiteral("NUMERO_CONTAINER")};
+// In the order of the texts ppDBText31 .. ppDBText38: the agent's name is ppDBText33 and its code
+// ppDBText34 (the code box sits left of the name, as for the customer and the driver).
+const QStringList kOrderDetailFields = {
+    QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("RAZAO_CLIENTE"),    QStringLiteral("DESCRIÇÃO_AGENTE"),
+    QStringLiteral("CODIGO_AGENTE"),  QStringLiteral("CODIGO_MOTORISTA"), QStringLiteral("MOTORISTA"),
+    QStringLiteral("PLACA"),          QStringLiteral("NUMERO_CONTAINER")};
 
 void setTraceabilityColumn(LayoutSettings& layout, bool traceability)
 {

@@ -201,8 +201,8 @@ TEST_F(SessionQueries, BuscaCampoBindsTheKeyAndNeverWritesItIn)
     } catch (const db::DatabaseError& error) {
         EXPECT_TRUE(QString::fromUtf8(error.what()).startsWith(QStringLiteral("ORA-01722"))) << error.what();
     }
-    EXPECT_EQ(log().statements,
-              std::vector<std::string>{"SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1"});
+    EXPECT_EQ(log().statements, std::vector<std::string>{
+                                    "SELECT RAZAO_SOCIAL FROM ZARNO_FIS.EMPRESA WHERE CODIGO_EMPRESA = :1"});
 }
 
 TEST_F(SessionQueries, ErrorsReachTheCaller)

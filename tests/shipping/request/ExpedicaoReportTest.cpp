@@ -245,6 +245,58 @@ TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
     EXPECT_EQ(totals, expected);
 }
 
+// A synthetic run by order prints the order's details under the criteria: each code in its box at
+// the left, its name after the dash.
+TEST_F(ExpedicaoReport, SyntheticRunByOrderPrintsTheOrderDetails)
+{
+    const double romaneio = busiestLoadList();
+    const std::string order = DemoDatabase::instance().text(
+        "SELECT MIN(PED.SEQUENCIAL_PEDIDO) FROM \"ZARNO_VEN.PEDIDO\" PED"
+        " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
+        " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO = ITP.SEQUENCIAL_ITEM_PEDIDO"
+        " WHERE PED.SEQUENCIAL_ROMANEIO = " +
+        std::to_string(static_cast<long long>(romaneio)));
+    const auto orderField = [&order](const std::string& table, const std::string& key,
+                                     const std::string& column) {
+        return QString::fromStdString(DemoDatabase::instance().text(
+            "SELECT X." + column + " FROM \"ZARNO_VEN.PEDIDO\" PED JOIN \"" + table + "\" X ON X." + key +
+            " = PED." + key + " WHERE PED.SEQUENCIAL_PEDIDO = " + order));
+    };
+    const QString pdf = s_dir->filePath("sintetico-pedido.pdf");
+    const CommandResult result = run({"--empresa", "1", "--romaneio", QString::number(romaneio), "--pedido",
+                                      QString::fromStdString(order), "--sintetico", "--pdf", pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QProcess text;
+    text.start("pdftotext", {"-layout", "-f", "1", "-l", "1", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString page = QString::fromUtf8(text.readAllStandardOutput());
+    // The criteria echo has rows of the same captions above the region: the region's are the last.
+    const QRegularExpression dash(QStringLiteral("\\s*-\\s*"));
+    const auto lastLineStarting = [&page, &dash](const QString& caption) {
+        QString found;
+        for (const QString& line : page.split('\n')) {
+            if (line.trimmed().startsWith(caption))
+                found = line.simplified();
+        }
+        return found.replace(dash, QStringLiteral(" - ")).toStdString();
+    };
+    const auto expected = [&dash](QString line) {
+        return line.simplified().replace(dash, QStringLiteral(" - ")).toStdString();
+    };
+    EXPECT_EQ(lastLineStarting("Cliente:"),
+              expected(QStringLiteral("Cliente: %1 - %2")
+                           .arg(orderField("ZARNO_FIN.CLIENTE", "CODIGO_CLIENTE", "CODIGO_CLIENTE"),
+                                orderField("ZARNO_FIN.CLIENTE", "CODIGO_CLIENTE", "RAZAO_SOCIAL"))))
+        << page.toStdString();
+    EXPECT_EQ(
+        lastLineStarting("Agente:"),
+        expected(
+            QStringLiteral("Agente: %1 - %2")
+                .arg(orderField("ZARNO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", "CODIGO_REPRESENTANTE"),
+                     orderField("ZARNO_FIN.REPRESENTANTE", "CODIGO_REPRESENTANTE", "RAZAO_SOCIAL"))))
+        << page.toStdString();
+}
+
 // Printing reaches the local CUPS queue "PDF" (scripts/start-cups.sh); its PDF printer writes the
 // job to ~/PDF under the job's title. Without the queue the test is skipped, under CI it fails.
 TEST_F(ExpedicaoReport, PrintSendsTheReportToTheQueue)

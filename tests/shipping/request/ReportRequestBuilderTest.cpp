@@ -403,8 +403,10 @@ LayoutSettings layout(std::function<void(LayoutSettings&)> change)
     return settings;
 }
 
-const QStringList kDetailFields = {"CODIGO_CLIENTE",   "RAZAO_CLIENTE", "CODIGO_AGENTE", "DESCRIÇÃO_AGENTE",
-                                   "CODIGO_MOTORISTA", "MOTORISTA",     "PLACA",         "NUMERO_CONTAINER"};
+// ppDBText31 .. ppDBText38 in order: ppDBText33 holds the agent's name, ppDBText34 its code.
+const QStringList kDetailFields = {"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "DESCRIÇÃO_AGENTE",
+                                   "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
+                                   "PLACA",          "NUMERO_CONTAINER"};
 
 class RequestLayoutSettings : public ::testing::TestWithParam<LayoutCase>
 {
