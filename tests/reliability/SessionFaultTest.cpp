@@ -268,13 +268,14 @@ protected:
     }
 };
 
-// Each statement of the hand-over fails in turn. The export reports the failure to the host; the
+// Each statement of the hand-over fails in turn. Database1 is attached to the host's connection by
+// then, so the export shows the failure in the module's error window (and on standard error); the
 // rows stay in the session table, so that a repeated hand-over still finds them.
 TEST_F(SessionFaults, HandOverStatementsFailInTurn)
 {
     const std::vector<Expected> table = {
-        {"select * from zarno.zarno_session where name like '*BDE*%'", Reaction::HostOnly},
-        {"delete zarno.zarno_session where name like '*BDE*%'", Reaction::HostOnly},
+        {"select * from zarno.zarno_session where name like '*BDE*%'", Reaction::ErrorWindow},
+        {"delete zarno.zarno_session where name like '*BDE*%'", Reaction::ErrorWindow},
     };
     writeHandOverRows();
     const std::vector<std::string> statements =
