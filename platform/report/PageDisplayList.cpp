@@ -1,5 +1,7 @@
 #include "PageDisplayList.h"
 
+#include "PageCompressor.h"
+
 #include <QDataStream>
 #include <algorithm>
 #include <cstring>
@@ -13,12 +15,35 @@ static_assert(std::is_trivially_copyable_v<DisplayLine>);
 
 // The spool form stores each member of the items as one run of values (all x, then all y, ...):
 // the values of one column repeat from line to line, which the compression then takes away.
-template <typename Item, typename Member>
-void appendMember(QByteArray& out, const std::vector<Item>& items, Member Item::*member)
+class MemberWriter
 {
-    for (const Item& item : items)
-        out.append(reinterpret_cast<const char*>(&(item.*member)), sizeof(Member));
-}
+public:
+    explicit MemberWriter(char* p) : m_p(p) {}
+
+    template <typename Item, typename Member>
+    void write(const std::vector<Item>& items, Member Item::*member)
+    {
+        for (const Item& item : items) {
+            std::memcpy(m_p, &(item.*member), sizeof(Member));
+            m_p += sizeof(Member);
+        }
+    }
+
+    void count(std::size_t count)
+    {
+        const quint32 value = static_cast<quint32>(count);
+        write(&value, sizeof value);
+    }
+
+    void write(const void* bytes, std::size_t size)
+    {
+        std::memcpy(m_p, bytes, size);
+        m_p += size;
+    }
+
+private:
+    char* m_p;
+};
 
 class MemberReader
 {
@@ -56,11 +81,7 @@ private:
     const char* m_end;
 };
 
-void appendCount(QByteArray& out, std::size_t count)
-{
-    const quint32 value = static_cast<quint32>(count);
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
+constexpr std::size_t kImageBytes = 8 * sizeof(double) + sizeof(qint32);
 
 // Where a band may be cut at or above `cut` without cutting a line of text or an image in two.
 double cleanCut(const PageDisplayList& page, double cut)
@@ -174,39 +195,48 @@ double PageDisplayList::splitAt(double cut, PageDisplayList& rest)
 
 QByteArray PageDisplayList::serialize() const
 {
+    QByteArray raw;
+    writeRaw(raw);
     QByteArray out;
-    out.reserve(static_cast<qsizetype>(16 + m_texts.size() * sizeof(DisplayText) +
-                                       m_lines.size() * sizeof(DisplayLine) + m_buffer.size() * 2 +
-                                       m_images.size() * 72));
-    appendCount(out, m_texts.size());
-    appendMember(out, m_texts, &DisplayText::x);
-    appendMember(out, m_texts, &DisplayText::y);
-    appendMember(out, m_texts, &DisplayText::width);
-    appendMember(out, m_texts, &DisplayText::height);
-    appendMember(out, m_texts, &DisplayText::textX);
-    appendMember(out, m_texts, &DisplayText::textOffset);
-    appendMember(out, m_texts, &DisplayText::textLength);
-    appendMember(out, m_texts, &DisplayText::font);
-    appendMember(out, m_texts, &DisplayText::kind);
-    appendMember(out, m_texts, &DisplayText::flags);
-    appendCount(out, m_lines.size());
-    appendMember(out, m_lines, &DisplayLine::x1);
-    appendMember(out, m_lines, &DisplayLine::y1);
-    appendMember(out, m_lines, &DisplayLine::x2);
-    appendMember(out, m_lines, &DisplayLine::y2);
-    appendMember(out, m_lines, &DisplayLine::weight);
-    appendCount(out, static_cast<std::size_t>(m_buffer.size()));
-    out.append(reinterpret_cast<const char*>(m_buffer.utf16()), m_buffer.size() * 2);
-    appendCount(out, m_images.size());
+    PageCompressor().compress(raw, out);
+    return out;
+}
+
+void PageDisplayList::writeRaw(QByteArray& out) const
+{
+    const std::size_t size = 4 * sizeof(quint32) + m_texts.size() * sizeof(DisplayText) +
+                             m_lines.size() * sizeof(DisplayLine) +
+                             static_cast<std::size_t>(m_buffer.size()) * 2 + m_images.size() * kImageBytes;
+    out.resize(static_cast<qsizetype>(size));
+    MemberWriter to(out.data());
+    to.count(m_texts.size());
+    to.write(m_texts, &DisplayText::x);
+    to.write(m_texts, &DisplayText::y);
+    to.write(m_texts, &DisplayText::width);
+    to.write(m_texts, &DisplayText::height);
+    to.write(m_texts, &DisplayText::textX);
+    to.write(m_texts, &DisplayText::textOffset);
+    to.write(m_texts, &DisplayText::textLength);
+    to.write(m_texts, &DisplayText::font);
+    to.write(m_texts, &DisplayText::kind);
+    to.write(m_texts, &DisplayText::flags);
+    to.count(m_lines.size());
+    to.write(m_lines, &DisplayLine::x1);
+    to.write(m_lines, &DisplayLine::y1);
+    to.write(m_lines, &DisplayLine::x2);
+    to.write(m_lines, &DisplayLine::y2);
+    to.write(m_lines, &DisplayLine::weight);
+    to.count(static_cast<std::size_t>(m_buffer.size()));
+    to.write(m_buffer.utf16(), static_cast<std::size_t>(m_buffer.size()) * 2);
+    to.count(m_images.size());
     for (const DisplayImage& image : m_images) {
         const double values[8] = {image.target.x(),      image.target.y(),   image.target.width(),
                                   image.target.height(), image.clip.x(),     image.clip.y(),
                                   image.clip.width(),    image.clip.height()};
-        out.append(reinterpret_cast<const char*>(values), sizeof values);
+        to.write(values, sizeof values);
         const qint32 index = image.image;
-        out.append(reinterpret_cast<const char*>(&index), sizeof index);
+        to.write(&index, sizeof index);
     }
-    return qCompress(out, 1);
 }
 
 PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
@@ -238,8 +268,7 @@ PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
         in.skip(chars * 2);
     }
     const quint32 images = in.count();
-    constexpr qsizetype kImageBytes = 8 * sizeof(double) + sizeof(qint32);
-    for (quint32 i = 0; i < images && in.left() >= kImageBytes; ++i) {
+    for (quint32 i = 0; i < images && in.left() >= qsizetype(kImageBytes); ++i) {
         double v[8];
         std::memcpy(v, in.position(), sizeof v);
         qint32 index = 0;

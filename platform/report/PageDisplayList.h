@@ -71,6 +71,8 @@ public:
     void clear();
 
     QByteArray serialize() const;
+    // The form serialize() compresses, written over `out` (whose storage is reused).
+    void writeRaw(QByteArray& out) const;
     static PageDisplayList deserialize(const QByteArray& bytes);
 
 private:

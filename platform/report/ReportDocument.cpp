@@ -21,7 +21,9 @@ void ReportDocument::addPage(const PageDisplayList& page)
     if (!m_spool.isOpen() && !m_spool.open())
         throw ReportError(QStringLiteral("Não foi possível criar o arquivo temporário do relatório: %1")
                               .arg(m_spool.errorString()));
-    const QByteArray bytes = page.serialize();
+    page.writeRaw(m_rawPage);
+    m_compressor.compress(m_rawPage, m_packedPage);
+    const QByteArray& bytes = m_packedPage;
     const qint64 offset = m_spool.size();
     const qint64 length = bytes.size();
     if (!m_spool.seek(offset) ||

@@ -5,6 +5,7 @@
 // are stored once for the whole document. Page numbers and the page count are filled in when
 // drawn; pageCount() grows while the run goes on and isComplete() tells when it is final.
 
+#include "PageCompressor.h"
 #include "PageDisplayList.h"
 
 #include <QDateTime>
@@ -64,6 +65,9 @@ private:
     QString m_title;
     bool m_complete = false;
     mutable QTemporaryFile m_spool;
+    PageCompressor m_compressor;
+    QByteArray m_rawPage; // the last page before and after compression, storage kept for the next
+    QByteArray m_packedPage;
     std::vector<qint64> m_offsets;
     std::vector<QFont> m_fonts;
     QHash<QString, int> m_fontKeys;
