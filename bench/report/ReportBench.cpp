@@ -4,8 +4,10 @@
 //   BM_PdfReport/N        whole PDF of N pages against the floor (the same rows walked and the
 //                         same detail strings drawn by QPdfWriter with no layout), and for 10,000
 //                         pages the last 1,000 pages against the first 1,000. Both are warmed up
-//                         first, then run alternately twice; each side's best run counts. Also
-//                         the size of the page spool a page.
+//                         first, then run in turns (5 rounds, 3 at 10,000 pages; the side going
+//                         first changes each round); the figures are the medians, the ratio the
+//                         median of the rounds' ratios (with its lowest and highest). Also the
+//                         size of the page spool a page.
 //   BM_FirstPreviewPage   time until the first page is drawn, at 1,000 and 10,000 pages
 //   BM_PeakMemory         peak resident memory of a whole PDF run of 1,000 and of 10,000 pages,
 //                         each in a child process of its own, beside the size its page spool
@@ -16,8 +18,7 @@
 // Every figure is a ratio of two measures taken in the same run. Times are the process's CPU
 // time, so that other work on a shared machine does not blur the ratios. Run:
 //   build/bin/bench_report --benchmark_counters_tabular=true
-#include "platform/report/DisplayFormat.h"
-#include "platform/report/MemoryPipeline.h"
+#include "ReferenceReport.h"
 #include "platform/report/PageRenderer.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
@@ -48,150 +49,9 @@
 extern char** environ;
 
 using namespace zarno::report;
+using namespace zarno::report::bench;
 
 namespace {
-
-// CPU time of this process, in milliseconds.
-class CpuClock
-{
-public:
-    void start() { m_start = now(); }
-    qint64 elapsed() const { return static_cast<qint64>(now() - m_start); }
-    double nsecsElapsed() const { return (now() - m_start) * 1e6; }
-
-private:
-    static double now()
-    {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
-    }
-    double m_start = 0;
-};
-
-constexpr int kRowsPerPage = 88; // what the reference layout fits, measured once
-const QString kWeight = QStringLiteral("#,0.000;-#,0.000");
-const QStringList kColumns{"PEDIDO", "LINHA",      "CODIGO", "DESCRICAO",
-                           "PESO",   "PESO_BRUTO", "QTDE",   "PRODUCAO"};
-const double kColumnLeft[] = {0, 14, 30, 46, 96, 118, 140, 160};
-const double kColumnWidth[] = {13, 15, 15, 48, 20, 20, 18, 25};
-
-QVariant cell(int row, int column)
-{
-    switch (column) {
-    case 0:
-        return QVariant(qint64(100000 + row / 400));
-    case 1:
-        return QStringLiteral("Linha %1").arg((row / 60) % 17);
-    case 2:
-        return QVariant(qint64(row % 977));
-    case 3:
-        return QStringLiteral("Produto %1").arg(row, 7, 10, QLatin1Char('0'));
-    case 4:
-        return QVariant(row * 0.731 + 1.5);
-    case 5:
-        return QVariant(row * 0.757 + 2.25);
-    case 6:
-        return QVariant(qint64(row % 40 + 1));
-    default:
-        return QVariant(QDate(2025, 1, 1).addDays(row / 500));
-    }
-}
-
-QString cellText(const QVariant& value, int column)
-{
-    return DisplayFormat::formatValue(value, column == 4 || column == 5 ? kWeight : QString());
-}
-
-struct ReferenceReport
-{
-    MemoryPipeline rows;
-    Report report;
-
-    explicit ReferenceReport(int pages) : rows(kColumns, pages * kRowsPerPage, cell)
-    {
-        report.setPipeline(&rows);
-        report.pageHeader().setHeight(8);
-        report.pageHeader()
-            .add(ReportControl::label("titulo", "Conferência de Expedição - Analítico", 100, 1, 97))
-            .setFont(12, true)
-            .setAlignment(Qt::AlignRight);
-        ReportGroup& order = report.addGroup("gPedido", "PEDIDO");
-        order.header().setHeight(4).add(ReportControl::dataText("p", "PEDIDO", 0, 0.3, 30)).setFont(7, true);
-        order.footer().setHeight(4);
-        order.footer().add(ReportControl::label("tp", "Total do Pedido:", 60, 0.3, 30)).setFont(7, true);
-        order.footer()
-            .add(ReportControl::sum("sp", "PESO", "gPedido", 96, 0.3, 20))
-            .setFont(7, true)
-            .setDisplayFormat(kWeight)
-            .setAlignment(Qt::AlignRight);
-        ReportGroup& line = report.addGroup("gLinha", "LINHA");
-        line.header()
-            .setHeight(3.2)
-            .add(ReportControl::dataText("l", "LINHA", 4, 0.2, 40))
-            .setFont(7, false, true);
-        line.footer().setHeight(3.2);
-        line.footer()
-            .add(ReportControl::sum("sl", "PESO", "gLinha", 96, 0.2, 20))
-            .setFont(7)
-            .setDisplayFormat(kWeight)
-            .setAlignment(Qt::AlignRight);
-        ReportBand& detail = report.detail();
-        detail.setHeight(2.9);
-        for (int c = 0; c < kColumns.size(); ++c) {
-            ReportControl& text = detail.add(ReportControl::dataText(
-                QStringLiteral("d%1").arg(c), kColumns[c], kColumnLeft[c], 0.1, kColumnWidth[c]));
-            text.setFont(7);
-            if (c == 4 || c == 5) {
-                text.setDisplayFormat(kWeight).setAlignment(Qt::AlignRight);
-            } else if (c == 2 || c == 6) {
-                text.setAlignment(Qt::AlignRight);
-            }
-        }
-        report.summary().setHeight(5);
-        report.summary()
-            .add(ReportControl::sum("sg", "PESO", QString(), 96, 0.5, 20))
-            .setFont(7, true)
-            .setDisplayFormat(kWeight)
-            .setAlignment(Qt::AlignRight);
-        report.pageFooter().setHeight(6);
-        report.pageFooter()
-            .add(ReportControl::systemVariable("dh", SystemVariable::PrintDateTime, 150, 1, 26))
-            .setFont(8);
-        report.pageFooter()
-            .add(ReportControl::systemVariable("pg", SystemVariable::PageNoDesc, 177, 1, 20))
-            .setFont(8);
-    }
-};
-
-// The floor: the same rows read and the same detail strings drawn, positions fixed in advance.
-double floorSeconds(int pages, const QString& path)
-{
-    CpuClock clock;
-    clock.start();
-    MemoryPipeline rows(kColumns, pages * kRowsPerPage, cell);
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
-    QPainter painter(&writer);
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(7);
-    painter.setFont(font);
-    const double k = 1200 / kMmPerInch;
-    int row = 0;
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0)
-            writer.newPage();
-        for (int r = 0; r < kRowsPerPage && rows.rowExists(row); ++r, ++row) {
-            const double y = (10 + r * 3.0) * k;
-            for (int c = 0; c < kColumns.size(); ++c)
-                painter.drawText(QPointF((6.35 + kColumnLeft[c]) * k, y), cellText(rows.value(row, c), c));
-        }
-        painter.drawText(QPointF(180 * k, 290 * k), QStringLiteral("Pág. %1 de %2").arg(page + 1).arg(pages));
-    }
-    painter.end();
-    return clock.elapsed() / 1000.0;
-}
 
 struct EngineTimes
 {
@@ -245,29 +105,49 @@ EngineTimes enginePdf(int pages, const QString& path)
     return times;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 void BM_PdfReport(benchmark::State& state)
 {
     const int pages = static_cast<int>(state.range(0));
+    const int rounds = pages >= 10000 ? 3 : 5;
     QTemporaryDir dir;
     // Warm-up: fonts, caches and the allocator primed for both before anything is measured.
     floorSeconds(50, dir.filePath("warm-floor.pdf"));
     enginePdf(50, dir.filePath("warm-engine.pdf"));
     for (auto _ : state) {
-        double floor = 0;
-        EngineTimes engine;
-        for (int round = 0; round < 2; ++round) {
-            const double f = floorSeconds(pages, dir.filePath("floor.pdf"));
-            const EngineTimes e = enginePdf(pages, dir.filePath("engine.pdf"));
-            if (round == 0 || f < floor)
-                floor = f;
-            if (round == 0 || e.total < engine.total)
-                engine = e;
+        std::vector<double> floors, engines, ratios;
+        std::vector<EngineTimes> runs;
+        for (int round = 0; round < rounds; ++round) {
+            // the side that goes first changes each round, so neither inherits the other's heap
+            double f = 0;
+            EngineTimes e;
+            if (round % 2 == 0) {
+                f = floorSeconds(pages, dir.filePath("floor.pdf"));
+                e = enginePdf(pages, dir.filePath("engine.pdf"));
+            } else {
+                e = enginePdf(pages, dir.filePath("engine.pdf"));
+                f = floorSeconds(pages, dir.filePath("floor.pdf"));
+            }
+            floors.push_back(f);
+            engines.push_back(e.total);
+            ratios.push_back(e.total / f);
+            runs.push_back(e);
         }
+        std::sort(runs.begin(), runs.end(),
+                  [](const EngineTimes& a, const EngineTimes& b) { return a.total < b.total; });
+        const EngineTimes& engine = runs[runs.size() / 2];
         state.counters["pages"] = engine.pages;
         state.counters["spool_KB_per_page"] = engine.spoolBytes / 1024.0 / std::max(1, engine.pages);
-        state.counters["floor_s"] = floor;
-        state.counters["engine_s"] = engine.total;
-        state.counters["engine_to_floor"] = engine.total / floor;
+        state.counters["floor_s"] = median(floors);
+        state.counters["engine_s"] = median(engines);
+        state.counters["engine_to_floor"] = median(ratios);
+        state.counters["ratio_min"] = *std::min_element(ratios.begin(), ratios.end());
+        state.counters["ratio_max"] = *std::max_element(ratios.begin(), ratios.end());
         if (engine.firstThousand > 0) {
             state.counters["first1000_s"] = engine.firstThousand;
             state.counters["last1000_s"] = engine.lastThousand;
@@ -295,12 +175,6 @@ double firstPageMs(int pages)
     } catch (const ReportCancelled&) {
     }
     return clock.nsecsElapsed() / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 void BM_FirstPreviewPage(benchmark::State& state)

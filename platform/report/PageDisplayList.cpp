@@ -20,8 +20,7 @@ class MemberWriter
 public:
     explicit MemberWriter(char* p) : m_p(p) {}
 
-    template <typename Item, typename Member>
-    void write(const std::vector<Item>& items, Member Item::*member)
+    template <typename Item, typename Member> void write(const std::vector<Item>& items, Member Item::*member)
     {
         for (const Item& item : items) {
             std::memcpy(m_p, &(item.*member), sizeof(Member));

@@ -3,6 +3,7 @@
 #include "DisplayFormat.h"
 #include "Report.h"
 #include "ReportDocument.h"
+#include "TextMeasure.h"
 #include "Units.h"
 
 #include <QFontMetricsF>
@@ -24,11 +25,17 @@ constexpr double kMmPerPixel = kMmPerInch / kReferenceDpi;
 
 struct FontInfo
 {
-    int index = 0;
+    FontInfo(int documentIndex, const QFont& f, QPaintDevice* reference)
+        : index(documentIndex), font(f), metrics(f, reference), measure(metrics),
+          lineHeight(metrics.height() * kMmPerPixel), widestGlyph(metrics.maxWidth() * kMmPerPixel)
+    {}
+
+    int index;
     QFont font;
-    QFontMetricsF metrics{QFont()};
-    double lineHeight = 0;  // mm
-    double widestGlyph = 0; // mm
+    QFontMetricsF metrics;
+    TextMeasure measure;
+    double lineHeight;  // mm
+    double widestGlyph; // mm
 };
 
 struct Task
@@ -537,23 +544,16 @@ private:
         m_sources.push_back(std::make_unique<BandSource>(*child, parentOffset + control.left()));
     }
 
-    const FontInfo& fontInfo(const QFont& font)
+    FontInfo& fontInfo(const QFont& font)
     {
         const QString key = font.key();
         auto it = m_fonts.find(key);
-        if (it == m_fonts.end()) {
-            FontInfo info;
-            info.index = m_document.fontIndex(font);
-            info.font = font;
-            info.metrics = QFontMetricsF(font, &m_reference);
-            info.lineHeight = info.metrics.height() * kMmPerPixel;
-            info.widestGlyph = info.metrics.maxWidth() * kMmPerPixel;
-            it = m_fonts.emplace(key, info).first;
-        }
+        if (it == m_fonts.end())
+            it = m_fonts.try_emplace(key, m_document.fontIndex(font), font, &m_reference).first;
         return it->second;
     }
 
-    const FontInfo& fontOf(const ReportControl& control)
+    FontInfo& fontOf(const ReportControl& control)
     {
         auto& cached = m_controlFonts[&control];
         if (!cached.second || !(cached.first == control.font())) {
@@ -601,8 +601,8 @@ private:
     // Places one line of text in its box, appending to `out`. The text's width is measured only
     // where it is used: to align it, or to learn whether a left-aligned text reaches past its box
     // (not when it is allowed to, nor when even its widest glyphs could not).
-    void placeText(const ReportControl& control, const FontInfo& font, const QString& text, double left,
-                   double top, double height, PageDisplayList& out)
+    void placeText(const ReportControl& control, FontInfo& font, const QString& text, double left, double top,
+                   double height, PageDisplayList& out)
     {
         DisplayText item{};
         item.x = static_cast<float>(left);
@@ -616,7 +616,7 @@ private:
         const bool mayClip = !control.autoSize() && text.size() * font.widestGlyph > control.width();
         double textX = left;
         if (aligned || mayClip) {
-            const double textWidth = font.metrics.horizontalAdvance(text) * kMmPerPixel;
+            const double textWidth = font.measure.width(text) * kMmPerPixel;
             if (align & Qt::AlignRight)
                 textX = left + control.width() - textWidth;
             else if (align & Qt::AlignHCenter)
@@ -659,7 +659,7 @@ private:
         out.addText(item, QString());
     }
 
-    QStringList memoLines(const QString& text, const FontInfo& font, double width, bool wrap)
+    QStringList memoLines(const QString& text, FontInfo& font, double width, bool wrap)
     {
         QString normalized = text;
         normalized.replace(QLatin1String("\r\n"), QLatin1String("\n"))
@@ -670,7 +670,7 @@ private:
         QStringList lines;
         const double widthPx = width / kMmPerPixel;
         for (const QString& paragraph : paragraphs) {
-            if (paragraph.isEmpty() || font.metrics.horizontalAdvance(paragraph) <= widthPx) {
+            if (paragraph.isEmpty() || font.measure.width(paragraph) <= widthPx) {
                 lines << paragraph;
                 continue;
             }
@@ -713,7 +713,7 @@ private:
         case ControlKind::DataText:
         case ControlKind::Sum:
         case ControlKind::SystemVariable: {
-            const FontInfo& font = fontOf(control);
+            FontInfo& font = fontOf(control);
             if (designHeight <= 0)
                 designHeight = height = font.lineHeight;
             const SystemVariable v = control.systemVariable();
@@ -727,7 +727,7 @@ private:
         }
         case ControlKind::Memo:
         case ControlKind::DataMemo: {
-            const FontInfo& font = fontOf(control);
+            FontInfo& font = fontOf(control);
             const QString text = textOf(control, source, row);
             const QStringList lines =
                 text.isEmpty() ? QStringList() : memoLines(text, font, control.width(), control.wordWrap());
@@ -842,7 +842,7 @@ private:
     bool m_finished = false;
     // Node-based, so the FontInfo pointers cached per control stay valid as fonts are added.
     std::unordered_map<QString, FontInfo> m_fonts;
-    std::unordered_map<const ReportControl*, std::pair<QFont, const FontInfo*>> m_controlFonts;
+    std::unordered_map<const ReportControl*, std::pair<QFont, FontInfo*>> m_controlFonts;
 };
 
 Paginator::Paginator(Report& report, ReportDocument& document)

@@ -4,6 +4,7 @@
 // that must not print.
 #include "PdfText.h"
 #include "platform/report/MemoryPipeline.h"
+#include "platform/report/PageCompressor.h"
 #include "platform/report/PageDisplayList.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
@@ -86,6 +87,7 @@ private slots:
     void pageNumbersStayInsideThePrintableArea();
     void spoolFormKeepsEveryElement();
     void damagedSpoolPageReadsAsLess();
+    void oneCompressorServesEveryPage();
     void partialPreviewIsNotPrinted_data();
     void partialPreviewIsNotPrinted();
 
@@ -340,6 +342,25 @@ void TestReportPagination::damagedSpoolPageReadsAsLess()
     QVERIFY(PageDisplayList::deserialize(bytes.left(bytes.size() / 2)).isEmpty());
     QVERIFY(PageDisplayList::deserialize(QByteArray()).isEmpty());
     QVERIFY(PageDisplayList::deserialize(QByteArray(64, '\xff')).isEmpty());
+}
+
+// The document compresses every page with one stream: each page must come out whole and alone,
+// whatever was compressed before it.
+void TestReportPagination::oneCompressorServesEveryPage()
+{
+    QByteArray large;
+    for (int i = 0; i < 20000; ++i)
+        large += QByteArray::number(i * 7919 % 10007) + ';';
+    const QByteArray pages[] = {large, QByteArray(), QByteArray("Pág. 2 de 3"), large.left(777)};
+    PageCompressor shared;
+    QByteArray out;
+    for (const QByteArray& raw : pages) {
+        shared.compress(raw, out);
+        QCOMPARE(qUncompress(out), raw);
+        QByteArray alone;
+        PageCompressor().compress(raw, alone);
+        QCOMPARE(out, alone);
+    }
 }
 
 // The preview keeps the pages of a run that failed or was cancelled on screen, but refuses to
