@@ -1,0 +1,358 @@
+// Figures of the analytic Shipping Report printed at scale: the demo database built at scale
+// 10,000 and 100,000 (build/bench/shipping-demo-<scale>.db, made once), logged in as ZARNO, and
+// for each of the four companies the report statement the run builds for a movement range that
+// covers every load list, printed through the real ppAnalitico layout, its print-time operations
+// and the run's layout settings, as the window's run does without a display.
+//
+//   BM_AnalyticPdf       every company's report to PDF at scale 100,000: pages, rows, pages per
+//                        CPU second, and the ratio of the engine's floor (bench/report's reference
+//                        floor, pages per CPU second, run before and after in this process) to it
+//   BM_PeakMemory        peak resident memory of a child process printing every company's report
+//                        at scale 10,000 and at 100,000, beside a child that only opens the same
+//                        statements and fetches every row (the query's own share of the peak)
+//   BM_FirstPreviewPage  from opening company 1's report statement to its first page drawn as
+//                        the preview draws it, at scale 10,000 and 100,000 (median of 5 each,
+//                        taken in turns; wall and CPU)
+//
+// Run: build-bench/bench/bench_shipping_report --benchmark_counters_tabular=true
+#include "ReferenceReport.h"
+#include "data/U_ZARNO.h"
+#include "platform/db/Database.h"
+#include "platform/db/ParamList.h"
+#include "platform/db/Query.h"
+#include "platform/report/PageRenderer.h"
+#include "platform/report/PdfDevice.h"
+#include "platform/report/QueryPipeline.h"
+#include "platform/report/ReportDocument.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/Units.h"
+#include "shipping/StatementResource.h"
+#include "shipping/layouts/ShippingLayouts.h"
+#include "shipping/request/ReportRequestBuilder.h"
+#include "standin/DemoDataGenerator.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+using namespace zarno;
+using namespace zarno::shipping;
+using report::bench::CpuClock;
+
+namespace {
+
+const int kCompanies[] = {1, 2, 3, 4};
+
+QString demoFile(std::int64_t scale)
+{
+    const QString file = QStringLiteral(ZARNO_BINARY_DIR "/bench/shipping-demo-%1.db").arg(scale);
+    if (!QFile::exists(file)) {
+        standin::DemoOptions options;
+        options.scale = scale;
+        standin::DemoDataGenerator(options).generateFile(file.toStdString());
+    }
+    return file;
+}
+
+std::unique_ptr<db::Database> login(const QString& file)
+{
+    auto database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("ORACLE"));
+    db::ParamList params;
+    params.setValue(QStringLiteral("SERVER NAME"), file);
+    params.setValue(QStringLiteral("USER NAME"), QStringLiteral("ZARNO"));
+    params.setValue(QStringLiteral("PASSWORD"),
+                    QString::fromLatin1(standin::DemoOptions::kDefaultUserPassword));
+    database->setParams(params);
+    return database;
+}
+
+// The company's order entry filter, as the window reads it: anything but "R" is team mode.
+bool isTeamMode(int empresa)
+{
+    db::Query query(QStringLiteral("Data_Base"));
+    query.setSql(StatementResource::windowStatement(QStringLiteral("FiltroDigitacaoPedido")));
+    query.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
+    query.open();
+    return !query.isEmpty() &&
+           query.fieldByName(QStringLiteral("filtro_digitacao_pedido")).asString() != QStringLiteral("R");
+}
+
+// The analytic run of one company over every movement the demo holds (two years at most).
+ShippingCriteria everyLoadList(int empresa)
+{
+    ShippingCriteria criteria;
+    criteria.empresa = empresa;
+    criteria.teamMode = isTeamMode(empresa);
+    criteria.movimento = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                          QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))};
+    return criteria;
+}
+
+// One company's report as the run prepares it: statements open, layout settings applied.
+class CompanyReport
+{
+public:
+    explicit CompanyReport(int empresa)
+        : m_criteria(everyLoadList(empresa)),
+          m_layouts([this] { return windowState(); }, {UsuarioAtual, [] { return std::optional<QImage>(); }})
+    {
+        const ReportRequest request = ReportRequestBuilder::build(m_criteria);
+        request.report.applyTo(m_rows);
+        m_rows.open();
+        request.summary.applyTo(m_lots);
+        m_lots.open();
+        m_layouts.applySettings(request.layoutSettings);
+        m_layouts.cxColunaPropertiesChange(QStringLiteral("Data Produção"));
+        report::Report& layout = m_layouts.ppAnalitico();
+        layout.setDocumentTitle(QStringLiteral("Conferência de Expedição - Analítico"));
+        layout.setPipeline(&m_rowPipeline);
+        layout.controlByName(QStringLiteral("ppSubReport1")).childReport()->setPipeline(&m_lotPipeline);
+    }
+
+    report::Report& layout() { return m_layouts.ppAnalitico(); }
+    int rowsFetched() const { return m_rows.fetchedCount(); }
+    int fetchEveryRow()
+    {
+        m_lots.recordCount();
+        return m_rows.recordCount();
+    }
+
+private:
+    ShippingLayouts::WindowState windowState() const
+    {
+        ShippingLayouts::WindowState state;
+        state.teamMode = m_criteria.teamMode;
+        state.reportTitle = QStringLiteral("Conferência de Expedição - Analítico");
+        state.echo.empresa = QStringLiteral("(%1) Empresa de demonstração").arg(m_criteria.empresa);
+        state.echo.movimento = {true, QStringLiteral("01/01/2000 00:00"), QStringLiteral("31/12/2099 23:59")};
+        return state;
+    }
+
+    ShippingCriteria m_criteria;
+    db::Query m_rows{QStringLiteral("Data_Base")};
+    db::Query m_lots{QStringLiteral("Data_Base")};
+    report::QueryPipeline m_rowPipeline{&m_rows};
+    report::QueryPipeline m_lotPipeline{&m_lots};
+    ShippingLayouts m_layouts;
+};
+
+struct PrintTotals
+{
+    int pages = 0;
+    int rows = 0;
+    double cpuSeconds = 0;
+    double wallSeconds = 0;
+};
+
+// Every company's report to PDF, the PDF device's path (generate, then write).
+PrintTotals printEveryCompany(const QString& directory)
+{
+    PrintTotals totals;
+    for (int empresa : kCompanies) {
+        CpuClock cpu;
+        QElapsedTimer wall;
+        cpu.start();
+        wall.start();
+        CompanyReport company(empresa);
+        report::ReportDocument document;
+        company.layout().generate(document);
+        report::PdfDevice::write(document, QStringLiteral("%1/empresa-%2.pdf").arg(directory).arg(empresa));
+        totals.cpuSeconds += cpu.elapsed() / 1000.0;
+        totals.wallSeconds += wall.nsecsElapsed() / 1e9;
+        totals.pages += document.pageCount();
+        totals.rows += company.rowsFetched();
+    }
+    return totals;
+}
+
+double floorPagesPerSecond(const QString& directory)
+{
+    constexpr int kPages = 1000;
+    return kPages / report::bench::floorSeconds(kPages, directory + QStringLiteral("/floor.pdf"));
+}
+
+void BM_AnalyticPdf(benchmark::State& state)
+{
+    const QString file = demoFile(state.range(0));
+    auto database = login(file);
+    QTemporaryDir dir;
+    // warm-up of fonts, statements and allocator for both sides
+    report::bench::floorSeconds(50, dir.filePath("warm.pdf"));
+    {
+        CompanyReport warm(kCompanies[3]);
+        report::ReportDocument document;
+        warm.layout().generate(document);
+    }
+    for (auto _ : state) {
+        const double floorBefore = floorPagesPerSecond(dir.path());
+        const PrintTotals totals = printEveryCompany(dir.path());
+        const double floorAfter = floorPagesPerSecond(dir.path());
+        const double floor = (floorBefore + floorAfter) / 2;
+        const double pagesPerSecond = totals.pages / totals.cpuSeconds;
+        state.counters["pages"] = totals.pages;
+        state.counters["rows"] = totals.rows;
+        state.counters["cpu_s"] = totals.cpuSeconds;
+        state.counters["wall_s"] = totals.wallSeconds;
+        state.counters["pages_per_s"] = pagesPerSecond;
+        state.counters["floor_pages_per_s"] = floor;
+        state.counters["floor_to_report"] = floor / pagesPerSecond;
+    }
+}
+BENCHMARK(BM_AnalyticPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
+
+QString g_self;
+
+// Peak resident memory (MB) of this program run as a child with the given mode and scale.
+double childPeakMb(const char* mode, std::int64_t scale, const QString& directory)
+{
+    const QByteArray self = g_self.toLocal8Bit();
+    const QByteArray modeArg = QByteArray("--child=") + mode;
+    const QByteArray scaleArg = QByteArray("--child-scale=") + QByteArray::number(qint64(scale));
+    const QByteArray dirArg = QByteArray("--child-dir=") + directory.toLocal8Bit();
+    char* argv[] = {const_cast<char*>(self.constData()), const_cast<char*>(modeArg.constData()),
+                    const_cast<char*>(scaleArg.constData()), const_cast<char*>(dirArg.constData()), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
+        return -1;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return usage.ru_maxrss / 1024.0;
+}
+
+void BM_PeakMemory(benchmark::State& state)
+{
+    demoFile(10000);
+    demoFile(100000);
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const double print10k = childPeakMb("print", 10000, dir.path());
+        const double print100k = childPeakMb("print", 100000, dir.path());
+        const double fetch10k = childPeakMb("fetch", 10000, dir.path());
+        const double fetch100k = childPeakMb("fetch", 100000, dir.path());
+        state.counters["print10k_MB"] = print10k;
+        state.counters["print100k_MB"] = print100k;
+        state.counters["print_100k_to_10k"] = print100k / print10k;
+        state.counters["fetch10k_MB"] = fetch10k;
+        state.counters["fetch100k_MB"] = fetch100k;
+        state.counters["print_less_fetch_10k_MB"] = print10k - fetch10k;
+        state.counters["print_less_fetch_100k_MB"] = print100k - fetch100k;
+    }
+}
+BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+struct FirstPage
+{
+    double wallMs = 0;
+    double cpuMs = 0;
+};
+
+// From opening the statements to the first page drawn on a screen-sized image.
+FirstPage firstPage(const QString& file)
+{
+    auto database = login(file);
+    FirstPage time;
+    CpuClock cpu;
+    QElapsedTimer wall;
+    cpu.start();
+    wall.start();
+    CompanyReport company(kCompanies[0]);
+    report::ReportDocument document;
+    QImage screen(816, 1100, QImage::Format_RGB32);
+    try {
+        company.layout().generate(document, [&](const report::ReportDocument& d) {
+            screen.fill(Qt::white);
+            QPainter painter(&screen);
+            report::PageRenderer(d).paint(painter, 0, 96 / report::kMmPerInch);
+            time.wallMs = wall.nsecsElapsed() / 1e6;
+            time.cpuMs = cpu.nsecsElapsed() / 1e6;
+            return false; // the figure ends with the first page on screen
+        });
+    } catch (const report::ReportCancelled&) {
+    }
+    return time;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+void BM_FirstPreviewPage(benchmark::State& state)
+{
+    const QString small = demoFile(10000);
+    const QString large = demoFile(100000);
+    firstPage(small); // warm-up
+    for (auto _ : state) {
+        std::vector<double> smallWall, smallCpu, largeWall, largeCpu;
+        for (int i = 0; i < 5; ++i) {
+            const FirstPage s = firstPage(small);
+            const FirstPage l = firstPage(large);
+            smallWall.push_back(s.wallMs);
+            smallCpu.push_back(s.cpuMs);
+            largeWall.push_back(l.wallMs);
+            largeCpu.push_back(l.cpuMs);
+        }
+        state.counters["at10k_wall_ms"] = median(smallWall);
+        state.counters["at100k_wall_ms"] = median(largeWall);
+        state.counters["at10k_cpu_ms"] = median(smallCpu);
+        state.counters["at100k_cpu_ms"] = median(largeCpu);
+        state.counters["cpu_100k_to_10k"] = median(largeCpu) / median(smallCpu);
+    }
+}
+BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Child modes: "print" prints every company's report; "fetch" only opens the statements and
+// fetches every row.
+int runChild(const QString& mode, std::int64_t scale, const QString& directory)
+{
+    auto database = login(demoFile(scale));
+    if (mode == QStringLiteral("print"))
+        return printEveryCompany(directory).pages > 0 ? 0 : 1;
+    int rows = 0;
+    for (int empresa : kCompanies) // one company at a time, as the print mode holds them
+        rows += CompanyReport(empresa).fetchEveryRow();
+    return rows > 0 ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    g_self = QCoreApplication::applicationFilePath();
+    QString childMode, childDir;
+    std::int64_t childScale = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--child=", 8) == 0)
+            childMode = QString::fromLatin1(argv[i] + 8);
+        else if (std::strncmp(argv[i], "--child-scale=", 14) == 0)
+            childScale = std::atoll(argv[i] + 14);
+        else if (std::strncmp(argv[i], "--child-dir=", 12) == 0)
+            childDir = QString::fromLocal8Bit(argv[i] + 12);
+    }
+    if (!childMode.isEmpty())
+        return runChild(childMode, childScale, childDir);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
