@@ -12,7 +12,8 @@
 //                        statements and fetches every row (the query's own share of the peak)
 //   BM_FirstPreviewPage  from opening company 1's report statement to its first page drawn as
 //                        the preview draws it, at scale 10,000 and 100,000 (median of 5 each,
-//                        taken in turns; wall and CPU)
+//                        taken in turns; wall and CPU), and the engine's share: from the open
+//                        statements to the page drawn
 //
 // Run: build-bench/bench/bench_shipping_report --benchmark_counters_tabular=true
 #include "ReferenceReport.h"
@@ -260,6 +261,7 @@ struct FirstPage
 {
     double wallMs = 0;
     double cpuMs = 0;
+    double openCpuMs = 0; // of which opening the statements (the database sorting the rows)
 };
 
 // From opening the statements to the first page drawn on a screen-sized image.
@@ -272,6 +274,7 @@ FirstPage firstPage(const QString& file)
     cpu.start();
     wall.start();
     CompanyReport company(kCompanies[0]);
+    time.openCpuMs = cpu.nsecsElapsed() / 1e6;
     report::ReportDocument document;
     QImage screen(816, 1100, QImage::Format_RGB32);
     try {
@@ -300,20 +303,26 @@ void BM_FirstPreviewPage(benchmark::State& state)
     const QString large = demoFile(100000);
     firstPage(small); // warm-up
     for (auto _ : state) {
-        std::vector<double> smallWall, smallCpu, largeWall, largeCpu;
+        std::vector<double> smallWall, smallCpu, largeWall, largeCpu, smallEngine, largeEngine;
         for (int i = 0; i < 5; ++i) {
             const FirstPage s = firstPage(small);
             const FirstPage l = firstPage(large);
             smallWall.push_back(s.wallMs);
             smallCpu.push_back(s.cpuMs);
+            smallEngine.push_back(s.cpuMs - s.openCpuMs);
             largeWall.push_back(l.wallMs);
             largeCpu.push_back(l.cpuMs);
+            largeEngine.push_back(l.cpuMs - l.openCpuMs);
         }
         state.counters["at10k_wall_ms"] = median(smallWall);
         state.counters["at100k_wall_ms"] = median(largeWall);
         state.counters["at10k_cpu_ms"] = median(smallCpu);
         state.counters["at100k_cpu_ms"] = median(largeCpu);
         state.counters["cpu_100k_to_10k"] = median(largeCpu) / median(smallCpu);
+        // from the open statements to the page on screen: the report engine's own share
+        state.counters["engine10k_cpu_ms"] = median(smallEngine);
+        state.counters["engine100k_cpu_ms"] = median(largeEngine);
+        state.counters["engine_100k_to_10k"] = median(largeEngine) / median(smallEngine);
     }
 }
 BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
