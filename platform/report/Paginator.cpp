@@ -321,6 +321,7 @@ public:
         const QMarginsF margins = setup.margins();
         const double pageHeight = setup.pageSize().height();
         m_page.clear();
+        releaseFinishedChildren();
 
         double y = margins.top();
         if (auto header = layoutFixedBand(m_report.pageHeader(), rowOfFirstLine())) {
@@ -375,6 +376,18 @@ public:
     }
 
 private:
+    void releaseFinishedChildren()
+    {
+        const auto queued = [this](const std::unique_ptr<BandSource>& source) {
+            return std::any_of(m_queue.begin(), m_queue.end(),
+                               [&source](const auto& image) { return image->source == source.get(); });
+        };
+        m_finishedChildren.erase(
+            std::remove_if(m_finishedChildren.begin(), m_finishedChildren.end(),
+                           [&queued](const std::unique_ptr<BandSource>& source) { return !queued(source); }),
+            m_finishedChildren.end());
+    }
+
     // The queued band at `index`, laid out ahead when needed; nullptr past the end. Bands after a
     // sub-report are not read ahead: they come from the sub-report, which starts when placed.
     BandImage* peek(std::size_t index)
@@ -506,6 +519,8 @@ private:
             if (!source.pull(task)) {
                 if (m_sources.size() == 1)
                     m_finishedMain = std::move(m_sources.back());
+                else
+                    m_finishedChildren.push_back(std::move(m_sources.back()));
                 m_sources.pop_back();
                 continue;
             }
@@ -836,6 +851,9 @@ private:
     std::vector<std::unique_ptr<BandSource>> m_sources;
     BandSource* m_main = nullptr; // kept alive by m_sources, then m_finishedMain
     std::unique_ptr<BandSource> m_finishedMain;
+    // Sub-reports read to their end while bands of theirs still wait in the queue (read ahead
+    // for the page header's row): the page that takes those bands may reprint their headers.
+    std::vector<std::unique_ptr<BandSource>> m_finishedChildren;
     int m_placedMainRow = -1;                       // the main report's last row placed on a page
     std::deque<std::unique_ptr<BandImage>> m_queue; // laid out, not yet placed
     PageDisplayList m_page;

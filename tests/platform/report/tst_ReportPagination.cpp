@@ -83,6 +83,8 @@ private slots:
     void pageHeaderSeesTheFirstRowOfItsPage();
     void groupHeaderStaysWithItsFirstLine();
     void continuedGroupRepeatsItsHeader();
+    void subReportEndingOnANewPageRepeatsItsHeader_data();
+    void subReportEndingOnANewPageRepeatsItsHeader();
     void pageNumbersStayInsideThePrintableArea_data();
     void pageNumbersStayInsideThePrintableArea();
     void spoolFormKeepsEveryElement();
@@ -251,6 +253,65 @@ void TestReportPagination::continuedGroupRepeatsItsHeader()
             }
         }
     }
+}
+
+// A sub-report whose last few lines go over to a new page: its group header (column titles) is
+// printed again above them, though the sub-report was read to its end before that page began.
+struct LotSummaryFixture
+{
+    MemoryPipeline rows{{"NOME"}, {{"R1"}}};
+    MemoryPipeline lots{{"FAIXA", "LOTE"}, {}};
+    Report report;
+
+    explicit LotSummaryFixture(int lotCount)
+    {
+        for (int i = 1; i <= lotCount; ++i)
+            lots.addRow({QStringLiteral("todos"), QStringLiteral("L%1").arg(i)});
+        report.setPipeline(&rows);
+        report.detail().setHeight(4).add(ReportControl::dataText("t", "NOME", 0, 0, 20)).setFont(8);
+        ReportBand& summary = report.summary();
+        summary.setHeight(10);
+        auto child = std::make_unique<Report>();
+        child->setPipeline(&lots);
+        ReportGroup& all = child->addGroup("gFaixa", "FAIXA");
+        all.setReprintOnNewPage(true);
+        all.header().setHeight(5).add(ReportControl::label("lTitulos", "Titulos", 5, 1, 20)).setFont(8);
+        child->detail().setHeight(4).add(ReportControl::dataText("tLote", "LOTE", 5, 0, 20)).setFont(7);
+        summary.add(ReportControl::subReport("sub", std::move(child), 0, 2, 190));
+        report.pageFooter().setHeight(6);
+        report.pageFooter().add(ReportControl::label("lRodape", "Rodape", 0, 1, 20)).setFont(8);
+    }
+};
+
+void TestReportPagination::subReportEndingOnANewPageRepeatsItsHeader_data()
+{
+    QTest::addColumn<int>("linesOnTheLastPage");
+    QTest::newRow("one line") << 1;
+    QTest::newRow("three lines") << 3;
+    QTest::newRow("seven lines") << 7;
+}
+
+void TestReportPagination::subReportEndingOnANewPageRepeatsItsHeader()
+{
+    QFETCH(int, linesOnTheLastPage);
+    int firstPage = 0;
+    {
+        LotSummaryFixture f(200);
+        PdfText pdf(printPdf(f.report, m_dir, "measure.pdf"));
+        for (const QString& line : pdf.lines(0))
+            firstPage += line.startsWith("L") ? 1 : 0;
+    }
+    QVERIFY(firstPage > 10);
+    const int lotCount = firstPage + linesOnTheLastPage;
+    LotSummaryFixture f(lotCount);
+    PdfText pdf(printPdf(f.report, m_dir));
+    QCOMPARE(pdf.pageCount(), 2);
+    const QStringList last = pdf.lines(1);
+    QStringList expected{"Titulos"};
+    for (int i = firstPage + 1; i <= lotCount; ++i)
+        expected << QStringLiteral("L%1").arg(i);
+    expected << "Rodape";
+    QCOMPARE(last, expected);
 }
 
 // "Pág. n de m" left-aligned in a narrow box near the right margin stays on the printable area
