@@ -206,6 +206,8 @@ private slots:
     void logoReadOncePerWindow();
     void runSettingsApplied();
     void analyticTotalsMatchTheRows();
+    void slaughterLotTitlesOnEveryPageOfTheSummary_data();
+    void slaughterLotTitlesOnEveryPageOfTheSummary();
     void pagesHaveNoOverlappingTexts_data();
     void pagesHaveNoOverlappingTexts();
 
@@ -512,6 +514,52 @@ void TestShippingLayouts::analyticTotalsMatchTheRows()
         std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(grand); });
     QVERIFY2(at != lines.end(), qPrintable(grand + "\n" + lines.join('\n')));
     QVERIFY2(at->endsWith(QStringLiteral(" %1").arg(pieces)), qPrintable(*at));
+}
+
+// A slaughter-lot summary longer than a page: every page that lists lots has the column titles
+// above its first lot, and no lot is lost.
+void TestShippingLayouts::slaughterLotTitlesOnEveryPageOfTheSummary_data()
+{
+    QTest::addColumn<bool>("synthetic");
+    QTest::newRow("analytic") << false;
+    QTest::newRow("synthetic") << true;
+}
+
+void TestShippingLayouts::slaughterLotTitlesOnEveryPageOfTheSummary()
+{
+    QFETCH(bool, synthetic);
+    Fixture f;
+    constexpr int kLots = 150;
+    for (int lot = 2; lot <= kLots; ++lot)
+        f.summary.addRow({QDate(2026, 11, 1), QVariant(qint64(40 + lot)), QDate(2026, 10, 30),
+                          QStringLiteral("Estância %1").arg(lot), QDate(2027, 2, 1), QDate(2027, 3, 9)});
+    f.window.syntheticType = synthetic;
+    PdfText pdf = f.print(synthetic ? f.layouts.ppSintetico() : f.layouts.ppAnalitico(), m_dir, "lots.pdf");
+    int lots = 0;
+    int pagesWithLots = 0;
+    for (int page = 0; page < pdf.pageCount(); ++page) {
+        double firstLot = 1e9;
+        double title = -1;
+        int titles = 0;
+        for (const PdfWord& w : pdf.words(page)) {
+            if (w.text == "Fazenda" || w.text == QStringLiteral("Estância")) {
+                ++lots;
+                firstLot = std::min(firstLot, w.box.top());
+            } else if (w.text == "Faena") {
+                ++titles;
+                title = w.box.top();
+            }
+        }
+        if (firstLot == 1e9)
+            continue;
+        ++pagesWithLots;
+        QVERIFY2(titles == 1 && title < firstLot, qPrintable(QStringLiteral("page %1: %2 titles\n%3")
+                                                                 .arg(page + 1)
+                                                                 .arg(titles)
+                                                                 .arg(pdf.lines(page).mid(0, 6).join('\n'))));
+    }
+    QCOMPARE(lots, kLots);
+    QVERIFY(pagesWithLots >= 2);
 }
 
 // Both layouts printed with every optional part shown; the page images go to the build folder
