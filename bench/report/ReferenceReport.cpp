@@ -4,6 +4,7 @@
 #include "platform/report/Units.h"
 
 #include <QDate>
+#include <QFile>
 #include <QFont>
 #include <QPageLayout>
 #include <QPainter>
@@ -129,6 +130,17 @@ double floorSeconds(int pages, const QString& path)
     }
     painter.end();
     return clock.elapsed() / 1000.0;
+}
+
+double peakResidentMb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0; // kB
+    return -1;
 }
 
 } // namespace zarno::report::bench

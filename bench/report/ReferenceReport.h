@@ -49,4 +49,9 @@ struct ReferenceReport
 // CPU seconds of the floor writing `pages` pages to `path`.
 double floorSeconds(int pages, const QString& path);
 
+// Peak resident memory of this process's own image (VmHWM), in MB. A child's ru_maxrss is no use
+// here: Linux carries the peak of the image it replaced across execve, and a child spawned from
+// the bench starts as the bench.
+double peakResidentMb();
+
 } // namespace zarno::report::bench

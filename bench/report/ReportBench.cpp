@@ -42,7 +42,6 @@
 #include <ctime>
 #include <memory>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -207,12 +206,12 @@ double childPeakMb(int pages, const QString& path, double* spoolMb)
     if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     QFile spool(path + QStringLiteral(".spool"));
     *spoolMb = spool.open(QIODevice::ReadOnly) ? spool.readAll().toDouble() / 1e6 : -1;
-    return usage.ru_maxrss / 1024.0;
+    QFile peak(path + QStringLiteral(".peak"));
+    return peak.open(QIODevice::ReadOnly) ? peak.readAll().toDouble() : -1;
 }
 
 void BM_PeakMemory(benchmark::State& state)
@@ -286,6 +285,10 @@ int childPdf(int pages, const QString& path)
     if (!spool.open(QIODevice::WriteOnly))
         return 1;
     spool.write(QByteArray::number(document.spoolBytes()));
+    QFile peak(path + QStringLiteral(".peak"));
+    if (!peak.open(QIODevice::WriteOnly))
+        return 1;
+    peak.write(QByteArray::number(peakResidentMb()));
     return 0;
 }
 

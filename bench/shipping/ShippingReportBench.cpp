@@ -5,8 +5,8 @@
 // and the run's layout settings, as the window's run does without a display.
 //
 //   BM_AnalyticPdf       every company's report to PDF at scale 100,000: pages, rows, pages per
-//                        CPU second, and the ratio of the engine's floor (bench/report's reference
-//                        floor, pages per CPU second, run before and after in this process) to it
+//                        CPU second, and its ratio to the engine's floor (bench/report's reference
+//                        floor, pages per CPU second, run before and after in this process)
 //   BM_PeakMemory        peak resident memory of a child process printing every company's report
 //                        at scale 10,000 and at 100,000, beside a child that only opens the same
 //                        statements and fetches every row (the query's own share of the peak)
@@ -44,7 +44,6 @@
 #include <memory>
 #include <spawn.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <vector>
 
@@ -210,7 +209,7 @@ void BM_AnalyticPdf(benchmark::State& state)
         state.counters["wall_s"] = totals.wallSeconds;
         state.counters["pages_per_s"] = pagesPerSecond;
         state.counters["floor_pages_per_s"] = floor;
-        state.counters["floor_to_report"] = floor / pagesPerSecond;
+        state.counters["report_to_floor"] = pagesPerSecond / floor;
     }
 }
 BENCHMARK(BM_AnalyticPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -218,6 +217,11 @@ BENCHMARK(BM_AnalyticPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 QString g_self;
 
 // Peak resident memory (MB) of this program run as a child with the given mode and scale.
+QString peakFile(const QString& directory, const QString& mode, std::int64_t scale)
+{
+    return QStringLiteral("%1/peak-%2-%3").arg(directory, mode).arg(scale);
+}
+
 double childPeakMb(const char* mode, std::int64_t scale, const QString& directory)
 {
     const QByteArray self = g_self.toLocal8Bit();
@@ -230,10 +234,10 @@ double childPeakMb(const char* mode, std::int64_t scale, const QString& director
     if (posix_spawn(&pid, self.constData(), nullptr, nullptr, argv, environ) != 0)
         return -1;
     int status = 0;
-    rusage usage{};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
-    return usage.ru_maxrss / 1024.0;
+    QFile peak(peakFile(directory, QString::fromLatin1(mode), scale));
+    return peak.open(QIODevice::ReadOnly) ? peak.readAll().toDouble() : -1;
 }
 
 void BM_PeakMemory(benchmark::State& state)
@@ -332,12 +336,20 @@ BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 int runChild(const QString& mode, std::int64_t scale, const QString& directory)
 {
     auto database = login(demoFile(scale));
-    if (mode == QStringLiteral("print"))
-        return printEveryCompany(directory).pages > 0 ? 0 : 1;
-    int rows = 0;
-    for (int empresa : kCompanies) // one company at a time, as the print mode holds them
-        rows += CompanyReport(empresa).fetchEveryRow();
-    return rows > 0 ? 0 : 1;
+    bool done = false;
+    if (mode == QStringLiteral("print")) {
+        done = printEveryCompany(directory).pages > 0;
+    } else {
+        int rows = 0;
+        for (int empresa : kCompanies) // one company at a time, as the print mode holds them
+            rows += CompanyReport(empresa).fetchEveryRow();
+        done = rows > 0;
+    }
+    QFile peak(peakFile(directory, mode, scale));
+    if (!done || !peak.open(QIODevice::WriteOnly))
+        return 1;
+    peak.write(QByteArray::number(report::bench::peakResidentMb()));
+    return 0;
 }
 
 } // namespace

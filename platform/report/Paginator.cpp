@@ -777,10 +777,12 @@ private:
             break;
         case ControlKind::Region: {
             QHash<QString, Placed> inner;
+            const bool anchored = anyAnchored(control.children());
             double growth = 0;
             for (const auto& child : control.children()) {
                 const Placed p = layoutControl(*child, source, row, left, top, inner, image);
-                inner.insert(child->name().toUpper(), p);
+                if (anchored)
+                    inner.insert(child->name().toUpper(), p);
                 if (p.visible)
                     growth = std::max(growth, p.bottom - p.designBottom);
             }
@@ -816,6 +818,13 @@ private:
         out.addImage({QRectF(corner, size), box, m_document.imageIndex(picture)});
     }
 
+    // Whether any of the controls is placed below another; only then are their places looked up.
+    template <typename Controls> static bool anyAnchored(const Controls& controls)
+    {
+        return std::any_of(controls.begin(), controls.end(),
+                           [](const auto& control) { return !control->shiftRelativeTo().isEmpty(); });
+    }
+
     static double contentBottom(const PageDisplayList& items)
     {
         double bottom = 0;
@@ -831,10 +840,12 @@ private:
     void layoutBand(ReportBand& band, BandSource* source, int row, BandImage& image)
     {
         QHash<QString, Placed> placed;
+        const bool anchored = anyAnchored(band.controls());
         double growth = 0;
         for (const auto& control : band.controls()) {
             const Placed p = layoutControl(*control, source, row, 0.0, 0.0, placed, image);
-            placed.insert(control->name().toUpper(), p);
+            if (anchored)
+                placed.insert(control->name().toUpper(), p);
             if (p.visible)
                 growth = std::max(growth, p.bottom - p.designBottom);
         }
