@@ -21,7 +21,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
   -DCMAKE_C_FLAGS="$sanitize" -DCMAKE_CXX_FLAGS="$sanitize" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
-  -DZARNO_FUZZ=ON -DZARNO_BUILD_BENCH=OFF -DZARNO_ONLY="platform;data;fuzz" >/dev/null
+  -DZARNO_FUZZ=ON -DZARNO_BUILD_BENCH=OFF -DZARNO_ONLY="platform;data;forms;fuzz" >/dev/null
 list="$build/fuzz/targets.txt"
 programs=()
 while read -r program _; do

@@ -9,6 +9,33 @@ namespace zarno::test {
 
 namespace {
 
+// Counts itself among the plan's open cursors while it lives.
+class CountedCursor : public db::DriverCursor
+{
+public:
+    CountedCursor(std::unique_ptr<db::DriverCursor> real, std::shared_ptr<FaultPlan> plan, std::string sql)
+        : m_real(std::move(real)), m_plan(std::move(plan)), m_sql(std::move(sql))
+    {
+        ++m_plan->openCursors[m_sql];
+    }
+    ~CountedCursor() override
+    {
+        if (--m_plan->openCursors[m_sql] == 0)
+            m_plan->openCursors.erase(m_sql);
+    }
+    CountedCursor(const CountedCursor&) = delete;
+    CountedCursor& operator=(const CountedCursor&) = delete;
+
+    const std::vector<db::ColumnInfo>& columns() const override { return m_real->columns(); }
+    bool fetch(std::vector<db::Value>& row) override { return m_real->fetch(row); }
+    std::int64_t rowsAffected() const override { return m_real->rowsAffected(); }
+
+private:
+    std::unique_ptr<db::DriverCursor> m_real;
+    std::shared_ptr<FaultPlan> m_plan;
+    std::string m_sql;
+};
+
 class FaultInjectingConnection : public db::DriverConnection
 {
 public:
@@ -25,7 +52,7 @@ public:
             throw db::DatabaseError(db::DatabaseError::Category::Database, FaultInjectingDriver::errorText(),
                                     sql);
         }
-        return m_real->execute(sql, params);
+        return std::make_unique<CountedCursor>(m_real->execute(sql, params), m_plan, sql);
     }
     QString userName() const override { return m_real->userName(); }
     bool isOpen() const override { return m_real->isOpen(); }

@@ -3,10 +3,12 @@
 // sent on its connections (host and module alike) and, for the counts armed, throws the error a
 // dropped server connection gives instead of running the statement. Every other statement goes to
 // the real Oracle-over-SQLite driver. install() puts it in the engine session in place of the real
-// one for connections opened from then on; the library under test is left as shipped.
+// one for connections opened from then on; the library under test is left as shipped. It also
+// keeps the cursors still open by statement, so that a test sees a query left open.
 
 #include "platform/db/Driver.h"
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -19,6 +21,9 @@ struct FaultPlan
     std::vector<std::string> statements; // every statement sent since the last arm()
     std::set<int> failing;               // 1-based counts that fail
     std::vector<std::string> failed;     // the statements made to fail, in order
+    // Cursors alive now (rows not all read, statement not let go), by statement text; an entry
+    // stays while its count is above 0.
+    std::map<std::string, int> openCursors;
 
     void arm(std::set<int> counts)
     {
@@ -27,6 +32,13 @@ struct FaultPlan
         failing = std::move(counts);
     }
     void disarm() { arm({}); }
+    int openCursorCount() const
+    {
+        int count = 0;
+        for (const auto& entry : openCursors)
+            count += entry.second;
+        return count;
+    }
 };
 
 class FaultInjectingDriver : public db::Driver

@@ -12,8 +12,12 @@
 #include "tests/reliability/FaultInjectingDriver.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +26,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sqlite3.h>
 
 using namespace zarno;
 
@@ -36,6 +41,7 @@ enum class Reaction
     ErrorWindow, // the module's message window shows the database's text for the failure
     DefaultBox,  // the toolkit's default error box shows the failure as it came (the message
                  // window's own statement failed too)
+    Previewed,   // no message: the report's preview comes up all the same
 };
 
 const char* reactionName(Reaction reaction)
@@ -47,6 +53,8 @@ const char* reactionName(Reaction reaction)
         return "error window";
     case Reaction::DefaultBox:
         return "default error box";
+    case Reaction::Previewed:
+        return "previewed";
     }
     return "?";
 }
@@ -156,21 +164,54 @@ int topLevelWidgetCount()
 
 struct Seen
 {
-    QStringList modals; // object names of the modal windows that came up, in order
-    QString errorText;  // the text the message window showed, when it came up
+    QStringList modals;    // object names of the modal windows that came up, in order
+    QString errorText;     // the text the message window showed, when it came up
+    QString previewStatus; // the preview's status line when it was closed
     bool closedByEnter = true;
 };
 
-// Runs `action` while a timer closes each modal window it opens (Enter, as a user does).
+// A report preview is closed with Escape once its pages are made ("Página 1 de N") or an error
+// was shown over it; after a minute without either it is closed whatever its state (then it does
+// not count as closed by a key).
+void closeWhenMade(QWidget* preview, Seen& seen, const QElapsedTimer& shown)
+{
+    const auto* status = preview->findChild<QLabel*>(QStringLiteral("L_Status"));
+    const QString text = status ? status->text() : QString();
+    const bool done = text.startsWith(QStringLiteral("Página ")) || seen.modals.size() > 1;
+    if (!done && shown.elapsed() < 60000)
+        return;
+    seen.previewStatus = text;
+    preview->activateWindow();
+    QApplication::setActiveWindow(preview);
+    if (done) {
+        QTest::keyClick(preview, Qt::Key_Escape);
+    } else {
+        seen.closedByEnter = false;
+        preview->close();
+    }
+}
+
+// Runs `action` while a timer closes each modal window it opens (Enter on a message, Escape on a
+// preview, as a user does).
 Seen runAnsweringModals(const std::function<void()>& action)
 {
     Seen seen;
     QTimer poll;
     QWidget* handled = nullptr;
+    QElapsedTimer shown;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible()) {
             handled = nullptr; // the message window is one object, shown again for the next error
+            return;
+        }
+        if (modal->objectName() == QLatin1String("F_Preview")) {
+            if (modal != handled) {
+                handled = modal;
+                seen.modals << modal->objectName();
+                shown.start();
+            }
+            closeWhenMade(modal, seen, shown);
             return;
         }
         if (modal != handled) {
@@ -203,6 +244,8 @@ Reaction reactionSeen(const Seen& seen)
         return Reaction::ErrorWindow;
     if (seen.modals.contains(QStringLiteral("QMessageBox")))
         return Reaction::DefaultBox;
+    if (seen.modals.contains(QStringLiteral("F_Preview")))
+        return Reaction::Previewed;
     return Reaction::HostOnly;
 }
 
@@ -394,12 +437,197 @@ TEST_F(SessionFaults, SearchStatementsFailInTurn)
     }
 }
 
+// The load list of company 1 with the most lot items: a report run on it has rows.
+QString busiestLoadList()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(loaded().database->file().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return QString();
+    }
+    const char* sql = "SELECT PED.SEQUENCIAL_ROMANEIO FROM \"ZARNO_VEN.PEDIDO\" PED"
+                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
+                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO ="
+                      " ITP.SEQUENCIAL_ITEM_PEDIDO"
+                      " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO IS NOT NULL"
+                      " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1";
+    sqlite3_stmt* statement = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::number(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+// A Shipping Report window opened (modeless) as the host opens it, with the load list typed into
+// its box, the synthetic report chosen and the orders' notes ticked, as a user sets them.
+QWidget* reportWindowFor(const QString& loadList)
+{
+    for (QWidget* earlier : shippingWindows())
+        earlier->close();
+    runAnsweringModals([] { loaded().openWindow(nullptr, 0); });
+    if (shippingWindows().size() != 1)
+        return nullptr;
+    QWidget* window = shippingWindows().first();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    auto* box = window->findChild<QWidget*>(QStringLiteral("nEdit1"));
+    auto* notes = window->findChild<QCheckBox*>(QStringLiteral("CheckBox1"));
+    auto* type = window->findChild<QWidget*>(QStringLiteral("rgTipoImpressaoNovo"));
+    const QList<QRadioButton*> types = type ? type->findChildren<QRadioButton*>() : QList<QRadioButton*>();
+    if (!box || !notes || types.size() != 2)
+        return nullptr;
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, loadList);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QRadioButton* synthetic = types[1];
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(synthetic), static_cast<QAbstractButton*>(notes)})
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(7, button->height() / 2));
+    QApplication::processEvents();
+    return synthetic->isChecked() && notes->isChecked() ? window : nullptr;
+}
+
+void clickVisualiza(QWidget* window)
+{
+    QTest::mouseClick(window->findChild<QToolButton*>(QStringLiteral("B_Visualiza")), Qt::LeftButton);
+}
+
+// What a failing statement of a report run leads to: the reaction, whether the preview comes up
+// (over an error, empty) and which queries may stay open until the window's next run or its
+// closing (FormClose closes Q_Expedicao).
+struct RunExpected
+{
+    const char* statement;
+    Reaction reaction;
+    bool previewComesUp;
+    std::vector<const char*> mayStayOpen;
+};
+
+constexpr const char* kExpedicao = "SELECT   DECODE(PRM.EXIBE_PROD_EXPEDICAO, 1, PRD_EXP.CODIGO_PRODUTO";
+constexpr const char* kResumoAbate = "SELECT v.data_impressa data_producao,";
+
+bool startsWithAny(const std::string& statement, const std::vector<const char*>& prefixes)
+{
+    for (const char* prefix : prefixes)
+        if (statement.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+// Statements with more cursors open now than in `before`.
+std::vector<std::string> newlyOpen(const std::map<std::string, int>& before)
+{
+    std::vector<std::string> statements;
+    for (const auto& [statement, count] : loaded().plan->openCursors) {
+        const auto was = before.find(statement);
+        if (count > (was == before.end() ? 0 : was->second))
+            statements.push_back(statement);
+    }
+    return statements;
+}
+
+// Each statement of a report run (Visualiza) fails in turn, on a window of its own so that the
+// statements only a window's first run sends (the layouts' user and logo) are among them; those
+// that reach the message window fail again together with the message window's own statement.
+// Afterwards no modal stays, no window is left behind, only the queries the table names stay open,
+// the same window previews the report at the next click, and closing it leaves no query open.
+TEST_F(SessionFaults, ReportRunStatementsFailInTurn)
+{
+    handOver();
+    hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+    const QString loadList = busiestLoadList();
+    ASSERT_FALSE(loadList.isEmpty());
+    // The shipped-items check, the load list's order notes, Q_Expedicao and Q_ResumoAbate reach the
+    // message window and end the run; Q_Expedicao keeps its rows when Q_ResumoAbate fails, as the
+    // window's data. The layouts' user is read while the preview makes the first page: the message
+    // window comes up over the preview, which stays empty, and both queries keep what they had not
+    // read. The logo is read guarded by design: the report prints without it.
+    const std::vector<RunExpected> table = {
+        {" SELECT 1  \n FROM zarno_ven.item_pedido_lote ipl,", Reaction::ErrorWindow, false, {}},
+        {"SELECT SEQUENCIAL_PEDIDO, TRIM(OBSERVACAO) OBSERVACAO FROM ZARNO_VEN.PEDIDO",
+         Reaction::ErrorWindow,
+         false,
+         {}},
+        {kExpedicao, Reaction::ErrorWindow, false, {}},
+        {kResumoAbate, Reaction::ErrorWindow, false, {kExpedicao}},
+        {"select user \"USER\" from dual", Reaction::ErrorWindow, true, {kExpedicao, kResumoAbate}},
+        {"SELECT LOGOTIPO FROM ZARNO_FIS.EMPRESA", Reaction::Previewed, true, {}},
+    };
+    const auto expectationOf = [&table](const std::string& statement) -> const RunExpected* {
+        for (const RunExpected& expected : table)
+            if (statement.rfind(expected.statement, 0) == 0)
+                return &expected;
+        return nullptr;
+    };
+
+    const int cursorsBeforeWindows = loaded().plan->openCursorCount();
+    QWidget* window = reportWindowFor(loadList);
+    ASSERT_NE(window, nullptr);
+    loaded().plan->arm({});
+    const Seen clean = runAnsweringModals([window] { clickVisualiza(window); });
+    const std::vector<std::string> statements = loaded().plan->statements;
+    loaded().plan->disarm();
+    ASSERT_STREQ(reactionName(reactionSeen(clean)), reactionName(Reaction::Previewed));
+    ASSERT_TRUE(clean.previewStatus.startsWith(QStringLiteral("Página ")))
+        << clean.previewStatus.toStdString();
+    window->close();
+    ASSERT_EQ(loaded().plan->openCursorCount(), cursorsBeforeWindows);
+
+    for (int n = 1; n <= static_cast<int>(statements.size()); ++n) {
+        const RunExpected* expected = expectationOf(statements[n - 1]);
+        ASSERT_NE(expected, nullptr) << "no expected outcome for: " << statements[n - 1];
+        std::vector<bool> variants = {false};
+        if (expected->reaction == Reaction::ErrorWindow)
+            variants.push_back(true);
+        for (const bool translationFails : variants) {
+            SCOPED_TRACE(statements[n - 1] + (translationFails ? " (and its translation)" : ""));
+            window = reportWindowFor(loadList);
+            ASSERT_NE(window, nullptr);
+            const int widgets = topLevelWidgetCount();
+            const std::map<std::string, int> cursors = loaded().plan->openCursors;
+            loaded().plan->arm(translationFails ? std::set<int>{n, n + 1} : std::set<int>{n});
+            const Seen seen = runAnsweringModals([window] { clickVisualiza(window); });
+            const std::vector<std::string> failed = loaded().plan->failed;
+            loaded().plan->disarm();
+            ASSERT_EQ(failed.size(), translationFails ? 2u : 1u);
+            if (translationFails) {
+                EXPECT_EQ(failed[1], "select zarno.pkg_erro.mensagem_erro(:1) mensagem from dual");
+            }
+            expectReaction(translationFails ? Reaction::DefaultBox : expected->reaction, seen);
+            EXPECT_EQ(seen.modals.contains(QStringLiteral("F_Preview")), expected->previewComesUp)
+                << "modals: " << seen.modals.join(QLatin1Char(',')).toStdString();
+            for (const std::string& statement : newlyOpen(cursors))
+                EXPECT_TRUE(startsWithAny(statement, expected->mayStayOpen)) << "left open: " << statement;
+            EXPECT_EQ(topLevelWidgetCount(), widgets) << "a window was left behind";
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+            const Seen again = runAnsweringModals([window] { clickVisualiza(window); });
+            EXPECT_STREQ(reactionName(reactionSeen(again)), reactionName(Reaction::Previewed))
+                << "modals: " << again.modals.join(QLatin1Char(',')).toStdString();
+            EXPECT_TRUE(again.previewStatus.startsWith(QStringLiteral("Página ")))
+                << again.previewStatus.toStdString();
+            window->close();
+            EXPECT_EQ(loaded().plan->openCursorCount(), cursorsBeforeWindows) << "a query stays open";
+        }
+    }
+}
+
 TEST_F(SessionFaults, LibExitAfterTheFaults)
 {
     for (QWidget* widget : QApplication::topLevelWidgets())
         widget->close();
     loaded().libExit();
     EXPECT_EQ(QCoreApplication::instance(), nullptr);
+    // Every query of the module's windows went with them.
+    EXPECT_EQ(loaded().plan->openCursorCount(), 0);
     EXPECT_TRUE(db::EngineSession::instance().isValid(loaded().host));
     EXPECT_EQ(dlclose(loaded().library), 0);
     db::EngineSession::instance().closeDatabase(loaded().host);

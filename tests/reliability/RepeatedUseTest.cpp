@@ -1,0 +1,245 @@
+// Repeated use in one process, as a host uses the module through a working day: the module loaded
+// with dlopen, the Shipping Report window opened (modally, as the host opens it) and closed 1,000
+// times, then 100 report runs in a row on one window, each previewed and the preview closed. The
+// heap in use (mallinfo2: bytes handed out by malloc, small blocks and mapped ones) must stay
+// flat: at cycle 1,000 at most 1% above cycle 100, at run 100 at most 1% above run 10. Resident
+// memory cannot show this, as glibc keeps freed pages. A memory check, not a timed test.
+
+#include "host/ExpedicaoExports.h"
+#include "platform/db/Database.h"
+#include "platform/db/EngineSession.h"
+#include "platform/db/Query.h"
+#include "tests/data/support/StandinDatabase.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <cstdio>
+#include <dlfcn.h>
+#include <functional>
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <memory>
+#include <sqlite3.h>
+
+using namespace zarno;
+
+namespace {
+
+const QString kHost = QStringLiteral("HOST_REPEATED");
+
+struct Module
+{
+    std::unique_ptr<test::StandinDatabase> database;
+    db::DbHandle host = nullptr;
+    void* library = nullptr;
+    DBSyncFunction dbSync = nullptr;
+    Ex_F_RExpedicaoFunction openWindow = nullptr;
+    LibExitFunction libExit = nullptr;
+};
+
+Module& module()
+{
+    static Module state;
+    return state;
+}
+
+void hostExec(const QString& sql)
+{
+    db::Database host(kHost);
+    host.attach(module().host);
+    db::Query query(kHost);
+    query.sql().setText(sql);
+    query.execSQL();
+}
+
+// Bytes the program holds from malloc now, after the deferred deletions have run.
+std::size_t heapInUse()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double growth(std::size_t from, std::size_t to)
+{
+    return (static_cast<double>(to) - static_cast<double>(from)) / static_cast<double>(from);
+}
+
+QWidget* visibleTopLevel(const QString& name)
+{
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+// Runs `action` while a timer answers the modal windows it opens: the Shipping Report window is
+// closed with its Sair button, a preview with Escape once its pages are made. Returns the preview's
+// status line when it was closed (empty when no preview came up); `unexpected` names any other
+// modal window, which is closed.
+struct Answered
+{
+    QString previewStatus;
+    QStringList unexpected;
+};
+
+Answered answeringModals(const std::function<void()>& action)
+{
+    Answered answered;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        modal->activateWindow();
+        QApplication::setActiveWindow(modal);
+        if (modal->objectName() == QLatin1String("F_RExpedicao")) {
+            QTest::mouseClick(modal->findChild<QToolButton*>(QStringLiteral("B_Sair")), Qt::LeftButton);
+        } else if (modal->objectName() == QLatin1String("F_Preview")) {
+            const QString status = modal->findChild<QLabel*>(QStringLiteral("L_Status"))->text();
+            if (status.startsWith(QStringLiteral("Página "))) {
+                answered.previewStatus = status;
+                QTest::keyClick(modal, Qt::Key_Escape);
+            }
+        } else {
+            answered.unexpected << modal->objectName() + QLatin1Char(' ') + modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    poll.start(5);
+    action();
+    poll.stop();
+    return answered;
+}
+
+// The load list of company 1 with the most lot items: a report run on it has rows.
+QString busiestLoadList()
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(module().database->file().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_close(db);
+        return QString();
+    }
+    const char* sql = "SELECT PED.SEQUENCIAL_ROMANEIO FROM \"ZARNO_VEN.PEDIDO\" PED"
+                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
+                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO ="
+                      " ITP.SEQUENCIAL_ITEM_PEDIDO"
+                      " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO IS NOT NULL"
+                      " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1";
+    sqlite3_stmt* statement = nullptr;
+    QString value;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW)
+        value = QString::number(sqlite3_column_int64(statement, 0));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return value;
+}
+
+class RepeatedUse : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        Module& state = module();
+        ASSERT_EQ(QCoreApplication::instance(), nullptr);
+        state.database = std::make_unique<test::StandinDatabase>();
+        state.database->writeSettings();
+        qputenv("ZARNO_EXPEDICAO_SETTINGS", state.database->settingsFile().toLocal8Bit());
+        state.host = state.database->openHostConnection();
+        state.library = dlopen(ZARNO_BINARY_DIR "/bin/libexpedicao.so", RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(state.library, nullptr) << dlerror();
+        state.dbSync = reinterpret_cast<DBSyncFunction>(dlsym(state.library, "DBSync"));
+        state.openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(state.library, "Ex_F_RExpedicao"));
+        state.libExit = reinterpret_cast<LibExitFunction>(dlsym(state.library, "LibExit"));
+        ASSERT_TRUE(state.dbSync && state.openWindow && state.libExit);
+        hostExec(QStringLiteral("delete zarno.zarno_session"));
+        hostExec(QStringLiteral("insert into zarno.zarno_session (name, c_value, n_value) "
+                                "values ('*BDE*LANGUAGE', '1', 1)"));
+        state.dbSync(nullptr, state.host, nullptr);
+        hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+    }
+
+    static void TearDownTestSuite()
+    {
+        Module& state = module();
+        if (!state.library)
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            widget->close();
+        state.libExit();
+        dlclose(state.library);
+        db::EngineSession::instance().closeDatabase(state.host);
+    }
+};
+
+TEST_F(RepeatedUse, ThousandWindowOpeningsKeepTheHeapFlat)
+{
+    constexpr int kCycles = 1000;
+    constexpr int kBaseline = 100;
+    std::size_t atBaseline = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int cycle = 1; cycle <= kCycles; ++cycle) {
+        const Answered answered = answeringModals([] { module().openWindow(nullptr, 1); });
+        ASSERT_TRUE(answered.unexpected.isEmpty())
+            << "cycle " << cycle << ": " << answered.unexpected.join(QLatin1Char(',')).toStdString();
+        ASSERT_EQ(visibleTopLevel(QStringLiteral("F_RExpedicao")), nullptr) << "cycle " << cycle;
+        if (cycle == kBaseline)
+            atBaseline = heapInUse();
+    }
+    const std::size_t atEnd = heapInUse();
+    std::printf("window cycles: heap in use %zu bytes at cycle %d, %zu at cycle %d (%+.3f%%), %.1f s\n",
+                atBaseline, kBaseline, atEnd, kCycles, 100.0 * growth(atBaseline, atEnd),
+                clock.elapsed() / 1000.0);
+    EXPECT_LE(growth(atBaseline, atEnd), 0.01);
+}
+
+TEST_F(RepeatedUse, HundredReportRunsKeepTheHeapFlat)
+{
+    constexpr int kRuns = 100;
+    constexpr int kBaseline = 10;
+    const QString loadList = busiestLoadList();
+    ASSERT_FALSE(loadList.isEmpty());
+    answeringModals([] { module().openWindow(nullptr, 0); });
+    QWidget* window = visibleTopLevel(QStringLiteral("F_RExpedicao"));
+    ASSERT_NE(window, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* box = window->findChild<QWidget*>(QStringLiteral("nEdit1"));
+    ASSERT_NE(box, nullptr);
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, loadList);
+    QTest::keyClick(box, Qt::Key_Tab);
+    auto* visualiza = window->findChild<QToolButton*>(QStringLiteral("B_Visualiza"));
+    ASSERT_NE(visualiza, nullptr);
+
+    std::size_t atBaseline = 0;
+    QElapsedTimer clock;
+    clock.start();
+    for (int run = 1; run <= kRuns; ++run) {
+        const Answered answered =
+            answeringModals([visualiza] { QTest::mouseClick(visualiza, Qt::LeftButton); });
+        ASSERT_TRUE(answered.unexpected.isEmpty())
+            << "run " << run << ": " << answered.unexpected.join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(answered.previewStatus.startsWith(QStringLiteral("Página "))) << "run " << run;
+        if (run == kBaseline)
+            atBaseline = heapInUse();
+    }
+    const std::size_t atEnd = heapInUse();
+    std::printf("report runs: heap in use %zu bytes at run %d, %zu at run %d (%+.3f%%), %.1f s\n", atBaseline,
+                kBaseline, atEnd, kRuns, 100.0 * growth(atBaseline, atEnd), clock.elapsed() / 1000.0);
+    EXPECT_LE(growth(atBaseline, atEnd), 0.01);
+    window->close();
+}
+
+} // namespace
