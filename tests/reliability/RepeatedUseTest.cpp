@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPixmapCache>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -164,6 +165,11 @@ protected:
                                 "values ('*BDE*LANGUAGE', '1', 1)"));
         state.dbSync(nullptr, state.host, nullptr);
         hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+        // The toolkit's process-wide pixmap cache (the host's as much as ours) keeps a picture of
+        // every box the style draws, keyed by the box's palette, which is new for every window; it
+        // grows over thousands of openings, outside the module. It is turned off so that the heap
+        // shows what the module itself keeps.
+        QPixmapCache::setCacheLimit(0);
     }
 
     static void TearDownTestSuite()
