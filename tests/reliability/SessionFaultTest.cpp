@@ -253,11 +253,13 @@ void expectReaction(Reaction expected, const Seen& seen)
 {
     EXPECT_STREQ(reactionName(reactionSeen(seen)), reactionName(expected))
         << "modals: " << seen.modals.join(QLatin1Char(',')).toStdString();
-    if (expected == Reaction::ErrorWindow)
+    if (expected == Reaction::ErrorWindow) {
         EXPECT_EQ(seen.errorText, kShownText);
-    if (expected == Reaction::DefaultBox)
+    }
+    if (expected == Reaction::DefaultBox) {
         EXPECT_TRUE(seen.errorText.contains(QLatin1String(test::FaultInjectingDriver::errorText())))
             << seen.errorText.toStdString();
+    }
     EXPECT_TRUE(seen.closedByEnter);
 }
 
@@ -424,8 +426,9 @@ TEST_F(SessionFaults, SearchStatementsFailInTurn)
             const std::vector<std::string> failed = loaded().plan->failed;
             loaded().plan->disarm();
             ASSERT_EQ(failed.size(), translationFails ? 2u : 1u);
-            if (translationFails)
+            if (translationFails) {
                 EXPECT_EQ(failed[1], "select zarno.pkg_erro.mensagem_erro(:1) mensagem from dual");
+            }
             expectReaction(translationFails ? Reaction::DefaultBox : expected->reaction, seen);
             EXPECT_EQ(topLevelWidgetCount(), widgets) << "a window was left behind";
             EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
