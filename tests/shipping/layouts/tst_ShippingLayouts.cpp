@@ -196,6 +196,8 @@ private slots:
     void layoutsReadWithEveryBand();
     void analyticControlsWhereTheLayoutPutsThem_data();
     void analyticControlsWhereTheLayoutPutsThem();
+    void syntheticControlsWhereTheLayoutPutsThem_data();
+    void syntheticControlsWhereTheLayoutPutsThem();
     void criteriaEcho_data();
     void criteriaEcho();
     void orderNoteShowsOnlyWhenTickedAndPresent();
@@ -292,6 +294,170 @@ void TestShippingLayouts::analyticControlsWhereTheLayoutPutsThem()
     }
     QVERIFY2(found,
              qPrintable(QStringLiteral("\"%1\" at%2 in\n%3").arg(word, seen, pdf.lines(0).join('\n'))));
+}
+
+// The synthetic layout with the order details and the load list's notes shown: edges as above;
+// tops from the top margin for the page header and footer, and for the other bands from a word of
+// the same band (`anchor`, whose own top in the band is `anchorTop`).
+void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem_data()
+{
+    QTest::addColumn<bool>("byOrder");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("rightAligned");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("top"); // < 0: not checked
+    QTest::addColumn<QString>("anchor");
+    QTest::addColumn<double>("anchorTop");
+    struct Row
+    {
+        const char* name;
+        bool byOrder;
+        const char* word;
+        bool right;
+        double x;
+        double top;
+        const char* anchor = "";
+        double anchorTop = 0;
+    };
+    // the order details region is placed at 42.60 mm instead of its designed 44.7 mm; the date
+    // rows' "a" and end dates, the print date-time and the page number stand where
+    // shipping/layouts/README.md moved them
+    constexpr double kRegion = 42.60 - 44.7;
+    constexpr double kFooter = 297 - 2 * kMargin - 9.5;
+    const Row rows[] = {
+        {"title", false, "Sintético", true, 104.2 + 90.2, 8.7},
+        {"fixed note", false, "*Filtrando", false, 123.3, 15.6},
+        {"company caption", false, "Empresa:", true, 16.1, 19.8},
+        {"company value", false, "(1)", false, 17.2, 19.8},
+        {"region caption", false, "Região:", true, 16.1, 23.3},
+        {"region value", false, "Sul", false, 17.2, 23.3},
+        {"load-list caption", false, "Romaneio:", true, 16.1, 26.7},
+        {"load-list value", false, "77", false, 17.2, 26.7},
+        {"order caption", false, "Pedido:", true, 16.1, 30.2},
+        {"agent caption", false, "Agente:", true, 16.1, 33.6},
+        {"customer caption", false, "Cliente:", true, 16.1, 37.0},
+        {"product caption", false, "Produto:", true, 16.1, 40.5},
+        {"line caption", false, "Linha:", true, 122.2, 19.8},
+        {"line value", false, "<Todas>", false, 123.3, 19.8},
+        {"box caption", false, "Caixa:", true, 122.2, 23.3},
+        {"production caption", false, "Produção:", true, 122.2, 26.7},
+        {"production start", false, "02/11/2026", false, 123.3, 26.7},
+        {"production end", false, "29/11/2026", false, 138.0, 26.7},
+        {"packing caption", false, "Etiqueta:", true, 122.2, 30.2},
+        {"movement caption", false, "Movimento:", true, 122.2, 33.6},
+        {"invoicing caption", false, "Faturamento:", true, 122.2, 37.0},
+        {"invoicing end", false, "06/12/2026", false, 138.0, 37.0},
+        {"unit caption", false, "Fabril:", true, 122.2, 40.5},
+        {"details customer", false, "Cliente:", true, 9.5 + 11.6, 46.3 + kRegion},
+        {"details customer code", false, "301", true, 22.0 + 16.4, 46.3 + kRegion},
+        {"details customer name", false, "Frigorífico", false, 40.5, 46.3 + kRegion},
+        {"details agent", false, "Agente:", true, 9.5 + 11.6, 50.5 + kRegion},
+        {"details agent name", false, "Agente", false, 40.5, 50.5 + kRegion},
+        {"details driver", false, "Motorista:", true, 5.8 + 15.3, 54.8 + kRegion},
+        {"details driver code", false, "4", true, 22.0 + 16.4, 54.8 + kRegion},
+        {"details plate", false, "ABC1D23", false, 22.0, 59.0 + kRegion},
+        {"details container", false, "Container:", true, 82.0 + 15.9, 59.0 + kRegion},
+        {"details container value", false, "CONT-9", false, 98.7, 59.0 + kRegion},
+        {"details notes", false, "Observação:", true, 1.9 + 19.3, 63.2 + kRegion},
+        {"break caption", false, "Linha:", true, 11.1 + 8.7, -1},
+        {"break line description", false, "Linha", false, 30.7, 1.9, "Linha:", 1.9},
+        {"product title", false, "Produto", true, 1.5 + 9.9, 8.2, "Linha:", 1.9},
+        {"description title", false, "Descrição", false, 12.4, 8.2, "Linha:", 1.9},
+        {"traceability title", false, "Rastreabilidade", false, 75.7, 8.2, "Linha:", 1.9},
+        {"weight title", false, "Peso", true, 106.6 + 19.6, 8.2, "Linha:", 1.9},
+        {"gross title", false, "Bruto", true, 127.0 + 19.6, 8.2, "Linha:", 1.9},
+        {"quantity title", false, "Qtde.", true, 147.6 + 9.0, 8.2, "Linha:", 1.9},
+        {"pieces title", false, "Peças", true, 157.5 + 11.9, 8.2, "Linha:", 1.9},
+        {"date title", false, "Desossa/Embalagem", false, 170.4, 8.2, "Linha:", 1.9},
+        {"order break caption", true, "Pedido:", true, 11.1 + 8.7, -1},
+        {"order break number", true, "5001", true, 20.6 + 20.4, 1.9, "Pedido:", 1.9},
+        {"order break invoice caption", true, "Nota", false, 50.4, 1.6, "Pedido:", 1.9},
+        {"order break invoice", true, "9101", false, 78.7, 1.6, "Pedido:", 1.9},
+        {"detail description", false, "Picanha", false, 12.4, -1},
+        {"detail traceability", false, "Abate", false, 75.7, -1},
+        {"detail weight", false, "1.003,625", true, 106.6 + 19.6, 0.3, "Picanha", 0.3},
+        {"detail gross weight", false, "1.014,250", true, 127.0 + 19.6, 0.3, "Picanha", 0.3},
+        {"detail production date", false, "01/11/2026", false, 170.4, 0.3, "Picanha", 0.3},
+        {"product total weight", false, "2.010,750", true, 106.6 + 19.6, -1},
+        {"product total gross", false, "2.032,250", true, 127.0 + 19.6, -1},
+        {"break total caption", false, "Linha:", true, 80.7 + 20.1, -1},
+        {"grand total caption", false, "Geral:", true, 84.9 + 15.9, -1},
+        {"load-list notes caption", false, "Observação:", true, 2.1 + 19.3, 15.3, "Geral:", 2.1},
+        {"load-list notes", false, "Pedido", false, 22.0, 15.3, "Geral:", 2.1},
+        {"lot titles", false, "Lote", false, 30.4, -1},
+        {"lot origin title", false, "Origem", false, 60.3, 3.4, "Lote", 3.4},
+        {"lot number", false, "41", true, 27.3 + 9.5, -1},
+        {"lot origin", false, "Fazenda", false, 60.3, 7.7 + 0.5, "Lote", 3.4},
+        {"expiry from", false, "01/02/2027", false, 42.1, -1},
+        {"expiry until caption", false, "hasta:", false, 57.7, -1},
+        {"expiry until", false, "09/03/2027", false, 66.4, -1},
+        {"software", false, "TARVESSA", false, 0.0, kFooter + 3.7},
+        {"user", false, "Usuário:", false, 78.1, kFooter + 3.7},
+        {"page count", false, "2", true, 197.3, kFooter + 3.7},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << r.byOrder << QString::fromUtf8(r.word) << r.right << r.x << r.top
+                              << QString::fromUtf8(r.anchor) << r.anchorTop;
+    QTest::newRow("print date-time") << false << QDate::currentDate().toString("dd/MM/yyyy") << false << 150.5
+                                     << kFooter + 3.7 << QString() << 0.0;
+}
+
+void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem()
+{
+    QFETCH(bool, byOrder);
+    QFETCH(QString, word);
+    QFETCH(bool, rightAligned);
+    QFETCH(double, x);
+    QFETCH(double, top);
+    QFETCH(QString, anchor);
+    QFETCH(double, anchorTop);
+    Fixture f;
+    f.window.notesTicked = true;
+    f.window.syntheticType = true;
+    f.window.breakByOrder = byOrder;
+    f.window.reportTitle = QStringLiteral("Conferência de Expedição - Sintético");
+    f.window.echo.regiao = {3, "3", "Sul"};
+    f.window.echo.romaneio = {77, "77", "Carga"};
+    f.window.echo.producao = {true, "02/11/2026", "29/11/2026"};
+    f.window.echo.faturamento = {true, "02/12/2026", "06/12/2026"};
+    struct
+    {
+        QString traceabilityTitle = QStringLiteral("Rastreabilidade - Abate");
+        QString traceabilityField = QStringLiteral("RASTREABILIDADE");
+        bool loadListNotesVisible = true;
+        QString loadListNotes = QStringLiteral("Pedido 5001: Entregar pela manhã");
+        bool syntheticHeaderSet = true;
+        bool orderDetailsVisible = true;
+        double orderDetailsTop = 1.6771;
+        double headerBandHeight = 2.5104;
+        QStringList orderDetailFields{"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "Descrição_Agente",
+                                      "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
+                                      "PLACA",          "NUMERO_CONTAINER"};
+        bool orderNotesVisible = true;
+    } settings;
+    f.layouts.applySettings(settings);
+    PdfText pdf = f.print(f.layouts.ppSintetico(), m_dir, "s.pdf");
+    const std::vector<QRectF> boxes = boxesOf(pdf, word);
+    QVERIFY2(!boxes.empty(), qPrintable(pdf.allLines().join('\n')));
+    const std::vector<QRectF> anchors = anchor.isEmpty() ? std::vector<QRectF>{} : boxesOf(pdf, anchor);
+    const auto topFits = [&](const QRectF& box) {
+        if (top < 0)
+            return true;
+        if (anchor.isEmpty())
+            return qAbs(box.top() - (kMargin + top)) <= 0.5;
+        return std::any_of(anchors.begin(), anchors.end(), [&](const QRectF& a) {
+            return qAbs((box.top() - a.top()) - (top - anchorTop)) <= 0.5;
+        });
+    };
+    QString seen;
+    bool found = false;
+    for (const QRectF& box : boxes) {
+        const double edge = rightAligned ? box.right() : box.left();
+        seen += QStringLiteral(" (%1, %2)").arg(edge - kMargin).arg(box.top() - kMargin);
+        if (qAbs(edge - (kMargin + x)) <= 0.5 && topFits(box))
+            found = true;
+    }
+    QVERIFY2(found, qPrintable(QStringLiteral("\"%1\" at%2").arg(word, seen)));
 }
 
 void TestShippingLayouts::criteriaEcho_data()
