@@ -66,6 +66,10 @@ std::size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// A sanitizer's allocator takes malloc's place and mallinfo2 then reads 0: the cycles still run
+// (and the sanitizer watches them), but there are no figures to compare.
+const char* const kNoFigures = "no heap figures: malloc is not glibc's here (a sanitizer build)";
+
 double growth(std::size_t from, std::size_t to)
 {
     return (static_cast<double>(to) - static_cast<double>(from)) / static_cast<double>(from);
@@ -201,6 +205,8 @@ TEST_F(RepeatedUse, ThousandWindowOpeningsKeepTheHeapFlat)
             atBaseline = heapInUse();
     }
     const std::size_t atEnd = heapInUse();
+    if (atBaseline == 0)
+        GTEST_SKIP() << kNoFigures;
     std::printf("window cycles: heap in use %zu bytes at cycle %d, %zu at cycle %d (%+.3f%%), %.1f s\n",
                 atBaseline, kBaseline, atEnd, kCycles, 100.0 * growth(atBaseline, atEnd),
                 clock.elapsed() / 1000.0);
@@ -242,10 +248,12 @@ TEST_F(RepeatedUse, HundredReportRunsKeepTheHeapFlat)
             atBaseline = heapInUse();
     }
     const std::size_t atEnd = heapInUse();
+    window->close();
+    if (atBaseline == 0)
+        GTEST_SKIP() << kNoFigures;
     std::printf("report runs: heap in use %zu bytes at run %d, %zu at run %d (%+.3f%%), %.1f s\n", atBaseline,
                 kBaseline, atEnd, kRuns, 100.0 * growth(atBaseline, atEnd), clock.elapsed() / 1000.0);
     EXPECT_LE(growth(atBaseline, atEnd), 0.01);
-    window->close();
 }
 
 } // namespace
