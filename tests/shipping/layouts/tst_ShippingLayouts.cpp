@@ -208,6 +208,7 @@ private slots:
     void logoReadOncePerWindow();
     void runSettingsApplied();
     void analyticTotalsMatchTheRows();
+    void neighbouringColumnsKeepAGap();
     void slaughterLotTitlesOnEveryPageOfTheSummary_data();
     void slaughterLotTitlesOnEveryPageOfTheSummary();
     void pagesHaveNoOverlappingTexts_data();
@@ -680,6 +681,55 @@ void TestShippingLayouts::analyticTotalsMatchTheRows()
         std::find_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(grand); });
     QVERIFY2(at != lines.end(), qPrintable(grand + "\n" + lines.join('\n')));
     QVERIFY2(at->endsWith(QStringLiteral(" %1").arg(pieces)), qPrintable(*at));
+}
+
+// Texts the design puts side by side stay visibly apart: a product description clipped at the
+// end of its column leaves blank paper before the traceability column, and the quantity title
+// does not touch the pieces title.
+void TestShippingLayouts::neighbouringColumnsKeepAGap()
+{
+    Fixture f;
+    std::vector<QVariant> row = analyticRow(f.lots.front(), 1);
+    row[kAnalyticColumns.indexOf("DESC_PRODUTO")] =
+        QStringLiteral("CONTRA FILÉ RESFRIADO DE NOVILHO PRECOCE");
+    MemoryPipeline rows(kAnalyticColumns, {row});
+    f.layouts.ppAnalitico().setPipeline(&rows);
+    PdfText pdf = f.print(f.layouts.ppAnalitico(), m_dir, "gap.pdf");
+
+    const std::vector<PdfWord> words = pdf.words(0);
+    const auto title = std::find_if(words.begin(), words.end(), [](const PdfWord& w) {
+        return w.text.startsWith(QLatin1String("Qtde."));
+    });
+    QVERIFY(title != words.end());
+    QVERIFY2(title->text == "Qtde.", qPrintable(QStringLiteral("\"%1\" reads as one word").arg(title->text)));
+    const QRectF quantity = title->box;
+    const QRectF pieces = pdf.find(0, "Nº").box;
+    QVERIFY2(pieces.left() - quantity.right() >= 0.5,
+             qPrintable(QStringLiteral("%1 mm").arg(pieces.left() - quantity.right())));
+
+    const QRectF description = pdf.find(0, "CONTRA").box;
+    QVERIFY(!description.isEmpty());
+    constexpr double kDpi = 600;
+    const QImage page = pdf.render(0, kDpi).convertToFormat(QImage::Format_Grayscale8);
+    const auto px = [](double mm) { return qRound(mm / 25.4 * kDpi); };
+    // the first word after the description on its line, and the 0.5 mm of paper before it
+    std::vector<PdfWord> line;
+    for (const PdfWord& w : pdf.words(0))
+        if (qAbs(w.box.top() - description.top()) < 0.3 && w.box.left() > kMargin + 34.7 - 0.3)
+            line.push_back(w);
+    QVERIFY(!line.empty());
+    const double nextColumn =
+        std::min_element(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.box.left() < b.box.left();
+        })->box.left();
+    int ink = 0;
+    for (int y = px(description.top()); y <= px(description.bottom()); ++y)
+        for (int x = px(nextColumn - 0.5); x < px(nextColumn) - 1; ++x)
+            ink += qGray(page.pixel(x, y)) < 160 ? 1 : 0;
+    QVERIFY2(
+        ink == 0,
+        qPrintable(
+            QStringLiteral("%1 dark pixels in the 0.5 mm before \"%2\"").arg(ink).arg(line.front().text)));
 }
 
 // A slaughter-lot summary longer than a page: every page that lists lots has the column titles
