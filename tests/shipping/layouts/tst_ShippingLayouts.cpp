@@ -209,6 +209,8 @@ private slots:
     void runSettingsApplied();
     void analyticTotalsMatchTheRows();
     void neighbouringColumnsKeepAGap();
+    void printDateTimeClearsPageNumbersUpToFiveDigits_data();
+    void printDateTimeClearsPageNumbersUpToFiveDigits();
     void slaughterLotTitlesOnEveryPageOfTheSummary_data();
     void slaughterLotTitlesOnEveryPageOfTheSummary();
     void pagesHaveNoOverlappingTexts_data();
@@ -399,7 +401,7 @@ void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem_data()
     for (const Row& r : rows)
         QTest::newRow(r.name) << r.byOrder << QString::fromUtf8(r.word) << r.right << r.x << r.top
                               << QString::fromUtf8(r.anchor) << r.anchorTop;
-    QTest::newRow("print date-time") << false << QDate::currentDate().toString("dd/MM/yyyy") << false << 150.5
+    QTest::newRow("print date-time") << false << QDate::currentDate().toString("dd/MM/yyyy") << false << 143.8
                                      << kFooter + 3.7 << QString() << 0.0;
 }
 
@@ -730,6 +732,46 @@ void TestShippingLayouts::neighbouringColumnsKeepAGap()
         ink == 0,
         qPrintable(
             QStringLiteral("%1 dark pixels in the 0.5 mm before \"%2\"").arg(ink).arg(line.front().text)));
+}
+
+// The page number is kept inside the right margin, so it grows to the left as the page count
+// gets longer. Read from a one-page run: "Pág. 1 de 1" and the width of a digit give the width of
+// "Pág. 99999 de 99999", which must still end clear of the print date-time.
+void TestShippingLayouts::printDateTimeClearsPageNumbersUpToFiveDigits_data()
+{
+    QTest::addColumn<bool>("synthetic");
+    QTest::newRow("analytic") << false;
+    QTest::newRow("synthetic") << true;
+}
+
+void TestShippingLayouts::printDateTimeClearsPageNumbersUpToFiveDigits()
+{
+    QFETCH(bool, synthetic);
+    Fixture f(1);
+    f.window.syntheticType = synthetic;
+    PdfText pdf = f.print(synthetic ? f.layouts.ppSintetico() : f.layouts.ppAnalitico(), m_dir, "footer.pdf");
+    QCOMPARE(pdf.pageCount(), 1);
+    const QRectF page = pdf.find(0, QStringLiteral("Pág.")).box;
+    QVERIFY(!page.isEmpty());
+    std::vector<PdfWord> footer;
+    for (const PdfWord& w : pdf.words(0))
+        if (qAbs(w.box.top() - page.top()) < 0.3)
+            footer.push_back(w);
+    const auto time = std::find_if(footer.begin(), footer.end(), [](const PdfWord& w) {
+        return QRegularExpression(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d$")).match(w.text).hasMatch();
+    });
+    const auto last = std::max_element(footer.begin(), footer.end(), [](const PdfWord& a, const PdfWord& b) {
+        return a.box.right() < b.box.right();
+    });
+    QVERIFY(time != footer.end());
+    QCOMPARE(last->text, QStringLiteral("1"));
+    const double digit = last->box.width();
+    const double longest = last->box.right() - page.left() + 8 * digit; // four more digits, twice
+    const double start = last->box.right() - longest;
+    QVERIFY2(start - time->box.right() >= 0.5,
+             qPrintable(QStringLiteral("the time ends at %1 mm, \"Pág. 99999 de 99999\" would start at %2 mm")
+                            .arg(time->box.right() - kMargin)
+                            .arg(start - kMargin)));
 }
 
 // A slaughter-lot summary longer than a page: every page that lists lots has the column titles
