@@ -41,12 +41,6 @@ FieldType typeFromStorage(int storage, bool oracleTypes)
     }
 }
 
-QString columnText(sqlite3_stmt* stmt, int column)
-{
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
-}
-
 Value dateFromText(const QString& text)
 {
     QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
@@ -65,6 +59,7 @@ SqliteCursor::SqliteCursor(std::shared_ptr<SqliteConnection> connection, sqlite3
 {
     const int count = stmt ? sqlite3_column_count(stmt) : 0;
     m_columns.resize(count);
+    m_lastTexts.resize(count);
     for (int i = 0; i < count; ++i) {
         m_columns[i].name = QString::fromUtf8(sqlite3_column_name(stmt, i));
         FieldType type = i < static_cast<int>(hints.size()) ? hints[i].type : FieldType::Unknown;
@@ -130,7 +125,21 @@ bool SqliteCursor::fetch(std::vector<Value>& row)
     return true;
 }
 
-Value SqliteCursor::read(int column) const
+Value SqliteCursor::readText(int column)
+{
+    const auto* stored = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const char* text = stored ? stored : "";
+    const std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
+    LastText& last = m_lastTexts[column];
+    if (!last.valid || last.bytes.size() != size || last.bytes.compare(0, size, text, size) != 0) {
+        last.bytes.assign(text, size);
+        last.text = QString::fromUtf8(text, static_cast<qsizetype>(size));
+        last.valid = true;
+    }
+    return Value::text(last.text);
+}
+
+Value SqliteCursor::read(int column)
 {
     const int storage = sqlite3_column_type(m_stmt, column);
     if (storage == SQLITE_NULL)
@@ -139,18 +148,18 @@ Value SqliteCursor::read(int column) const
     case FieldType::Date:
     case FieldType::DateTime:
         if (storage == SQLITE_TEXT)
-            return dateFromText(columnText(m_stmt, column));
+            return dateFromText(readText(column).asString());
         return Value::dateTime(sqlite3_column_double(m_stmt, column));
     case FieldType::Integer:
         if (storage == SQLITE_INTEGER)
             return Value::integer(sqlite3_column_int64(m_stmt, column));
         if (storage == SQLITE_FLOAT)
             return Value::floating(sqlite3_column_double(m_stmt, column));
-        return Value::text(columnText(m_stmt, column));
+        return readText(column);
     case FieldType::Float:
         if (storage == SQLITE_INTEGER || storage == SQLITE_FLOAT)
             return Value::floating(sqlite3_column_double(m_stmt, column));
-        return Value::text(columnText(m_stmt, column));
+        return readText(column);
     case FieldType::Blob: {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, column));
         return Value::blob(QByteArray(data, sqlite3_column_bytes(m_stmt, column)));
@@ -167,7 +176,7 @@ Value SqliteCursor::read(int column) const
         // Text columns holding numbers show them as the database would write them.
         return Value::text(QString::number(sqlite3_column_double(m_stmt, column), 'g', 15));
     }
-    return Value::text(columnText(m_stmt, column));
+    return readText(column);
 }
 
 } // namespace zarno::db

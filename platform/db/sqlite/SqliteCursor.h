@@ -5,7 +5,9 @@
 #include "../Driver.h"
 #include "SqlDialect.h"
 
+#include <QString>
 #include <memory>
+#include <string>
 #include <vector>
 
 struct sqlite3_stmt;
@@ -27,12 +29,23 @@ public:
 
 private:
     bool step();
-    Value read(int column) const;
+    Value read(int column);
+    Value readText(int column);
     void finish();
+
+    // The text last read from each column: a report's rows repeat the same client, product or
+    // date down a page, and an equal text shares the string already made instead of a new one.
+    struct LastText
+    {
+        std::string bytes;
+        QString text;
+        bool valid = false;
+    };
 
     std::shared_ptr<SqliteConnection> m_connection;
     sqlite3_stmt* m_stmt;
     std::vector<ColumnInfo> m_columns;
+    std::vector<LastText> m_lastTexts;
     std::string m_statement;
     bool m_hasPendingRow = false;
     std::int64_t m_rowsAffected = 0;

@@ -4,6 +4,9 @@
 
 #include "platform/db/DatabaseError.h"
 
+#include <optional>
+#include <vector>
+
 using namespace zarno::db;
 
 class QueryTest : public EngineFixture
@@ -177,6 +180,52 @@ TEST_F(QueryTest, NavigationAcrossRowsFetchedOnDemand)
     for (q.first(); !q.eof(); q.next())
         ++walked;
     EXPECT_EQ(walked, 1000);
+}
+
+// Rows read one after another share a text equal to the one of the row before; every change from
+// one row to the next must still come through, however small.
+TEST_F(QueryTest, TextOfEachRowSurvivesRepeatsAndSmallChanges)
+{
+    struct Row
+    {
+        const char* stored; // SQL literal
+        std::optional<QString> text;
+        QDateTime when; // the same literal in a DATE column, when it reads as a date
+    };
+    const QDateTime may5(QDate(2026, 5, 5), QTime(0, 0));
+    const QDateTime may6(QDate(2026, 5, 6), QTime(0, 0));
+    const std::vector<Row> rows = {
+        {"'Picanha'", QString("Picanha"), {}},
+        {"'Picanha'", QString("Picanha"), {}},
+        {"'Alcatra'", QString("Alcatra"), {}}, // same length
+        {"'Alcatr'", QString("Alcatr"), {}},   // a prefix of the one before
+        {"''", QString(""), {}},
+        {"NULL", std::nullopt, {}},
+        {"''", QString(""), {}},
+        {"'Coração'", QString::fromUtf8("Coração"), {}},
+        {"'Coraçao'", QString::fromUtf8("Coraçao"), {}},
+        {"'2026-05-05'", QString("2026-05-05"), may5},
+        {"'2026-05-05'", QString("2026-05-05"), may5},
+        {"'2026-05-06'", QString("2026-05-06"), may6},
+    };
+    hostExec("CREATE TABLE repeats (n INTEGER PRIMARY KEY, t VARCHAR(20), d DATE)");
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        hostExec("INSERT INTO repeats VALUES (" + std::to_string(i) + ", " + rows[i].stored + ", " +
+                 rows[i].stored + ")");
+
+    Query q("Data_Base");
+    q.sql().add("SELECT t, d FROM repeats ORDER BY n");
+    q.open();
+    for (const Row& expected : rows) {
+        ASSERT_FALSE(q.eof());
+        SCOPED_TRACE(expected.stored);
+        EXPECT_EQ(q.fieldByName("t").isNull(), !expected.text.has_value());
+        EXPECT_EQ(q.fieldByName("t").asString(), expected.text.value_or(QString()));
+        if (expected.when.isValid())
+            EXPECT_EQ(q.fieldByName("d").asDateTime(), expected.when);
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
 }
 
 TEST_F(QueryTest, EmptyResult)
