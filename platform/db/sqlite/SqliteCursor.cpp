@@ -131,11 +131,16 @@ Value SqliteCursor::readText(int column)
     const char* text = stored ? stored : "";
     const std::size_t size = static_cast<std::size_t>(sqlite3_column_bytes(m_stmt, column));
     LastText& last = m_lastTexts[column];
-    if (!last.valid || last.bytes.size() != size || last.bytes.compare(0, size, text, size) != 0) {
-        last.bytes.assign(text, size);
-        last.text = QString::fromUtf8(text, static_cast<qsizetype>(size));
-        last.valid = true;
+    if (last.changesInARow >= kChangesBeforeGivingUp)
+        return Value::text(QString::fromUtf8(text, static_cast<qsizetype>(size)));
+    if (last.valid && last.bytes.size() == size && last.bytes.compare(0, size, text, size) == 0) {
+        last.changesInARow = 0;
+        return Value::text(last.text);
     }
+    last.bytes.assign(text, size);
+    last.text = QString::fromUtf8(text, static_cast<qsizetype>(size));
+    last.valid = true;
+    ++last.changesInARow;
     return Value::text(last.text);
 }
 

@@ -35,12 +35,16 @@ private:
 
     // The text last read from each column: a report's rows repeat the same client, product or
     // date down a page, and an equal text shares the string already made instead of a new one.
+    // A column whose text changes on every row (notes, codes) stops being compared after a run of
+    // changes, so it pays only the conversion.
     struct LastText
     {
         std::string bytes;
         QString text;
         bool valid = false;
+        int changesInARow = 0;
     };
+    static constexpr int kChangesBeforeGivingUp = 32;
 
     std::shared_ptr<SqliteConnection> m_connection;
     sqlite3_stmt* m_stmt;

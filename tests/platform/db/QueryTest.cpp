@@ -228,6 +228,26 @@ TEST_F(QueryTest, TextOfEachRowSurvivesRepeatsAndSmallChanges)
     EXPECT_TRUE(q.eof());
 }
 
+// A column that changed on every row for a while is no longer compared; its texts stay right,
+// repeats included.
+TEST_F(QueryTest, TextStaysRightInAColumnThatChangesOnEveryRow)
+{
+    hostExec("CREATE TABLE notes (n INTEGER PRIMARY KEY, t VARCHAR(20))");
+    hostExec("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100) "
+             "INSERT INTO notes SELECT x, CASE WHEN x <= 60 THEN 'nota ' || x ELSE 'igual ' || (x / 10) END "
+             "FROM c");
+    Query q("Data_Base");
+    q.sql().add("SELECT n, t FROM notes ORDER BY n");
+    q.open();
+    for (int n = 1; n <= 100; ++n) {
+        ASSERT_FALSE(q.eof());
+        const QString expected = n <= 60 ? QString("nota %1").arg(n) : QString("igual %1").arg(n / 10);
+        EXPECT_EQ(q.fieldByName("t").asString(), expected) << "row " << n;
+        q.next();
+    }
+    EXPECT_TRUE(q.eof());
+}
+
 TEST_F(QueryTest, EmptyResult)
 {
     Query q("Data_Base");
