@@ -126,17 +126,16 @@ QString activeLanguageProbe()
     return QCoreApplication::translate("zarno::ui::MessageBox", "Warning");
 }
 
-// Calls `action` while a timer answers the modal windows it opens with `answer`.
+// Calls `action` while a timer answers the modal windows it opens with `answer`, again on each tick
+// while one stays open: a key sent before the window is active (the message window closes on Return
+// through a window shortcut) is lost.
 void whileAnsweringModals(const std::function<void()>& action, const std::function<void(QWidget*)>& answer)
 {
     QTimer poll;
-    QWidget* handled = nullptr;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != handled && modal->isVisible()) {
-            handled = modal;
+        if (modal && modal->isVisible())
             answer(modal);
-        }
     });
     poll.start(20);
     action();
