@@ -20,6 +20,18 @@ using namespace zarno;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 long residentKiB()
 {
     malloc_trim(0);
@@ -106,13 +118,19 @@ TEST(ModuleCycles, LoadUseReleaseUnloadThreeTimes)
         EXPECT_TRUE(result.applicationGone);
         resident.push_back(residentKiB());
     }
+    std::fprintf(stderr, "resident memory after each cycle (KiB): %ld, %ld, %ld\n", resident[0], resident[1],
+                 resident[2]);
+    if (kAddressSanitizer) {
+        // AddressSanitizer keeps freed blocks in its quarantine, so resident memory grows with every
+        // cycle whether anything leaks or not; in that build its leak check at exit does this job.
+        std::fprintf(stderr, "resident memory bound not checked: AddressSanitizer build\n");
+        return;
+    }
     // Whatever one load leaves behind would grow with every load.
     constexpr long kBoundKiB = 4096;
     EXPECT_LE(resident[2] - resident[0], kBoundKiB)
         << "resident memory after each cycle (KiB): " << resident[0] << ", " << resident[1] << ", "
         << resident[2];
-    std::fprintf(stderr, "resident memory after each cycle (KiB): %ld, %ld, %ld\n", resident[0], resident[1],
-                 resident[2]);
 }
 
 } // namespace
