@@ -67,6 +67,10 @@ function(zarno_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  if(ZARNO_SANITIZE)
+    # The sanitized Debug build runs several times slower than the release build.
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+  endif()
   set(env "ZARNO_SOURCE_DIR=${PROJECT_SOURCE_DIR}" "ZARNO_BINARY_DIR=${CMAKE_BINARY_DIR}"
           "LC_ALL=C.UTF-8" ${T_ENV})
   if(T_GUI)
