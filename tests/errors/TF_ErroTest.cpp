@@ -43,7 +43,8 @@ const std::string kRecord = "BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_
 const std::string kClear = "BEGIN  ZARNO_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
                            "ZARNO_FIS.INCONSISTENCIA_CONTABILIZACAO;END;";
 
-// Calls `action` while a timer hands every modal window it opens to `answer`; returns their names.
+// Calls `action` while a timer hands every modal window it opens to `answer`, again on each tick
+// while one stays open (a Return sent before the window is active is lost); returns their names.
 QStringList whileAnsweringModals(const std::function<void()>& action,
                                  const std::function<void(QWidget*)>& answer)
 {
@@ -51,10 +52,11 @@ QStringList whileAnsweringModals(const std::function<void()>& action,
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal->isVisible() && (seen.isEmpty() || seen.back() != modal->objectName())) {
+        if (!modal || !modal->isVisible())
+            return;
+        if (seen.isEmpty() || seen.back() != modal->objectName())
             seen << modal->objectName();
-            answer(modal);
-        }
+        answer(modal);
     });
     poll.start(20);
     action();
