@@ -15,6 +15,11 @@
 //   BM_PdfTextAndFonts    the PDF of 1,000 pages read back: every detail string in order with
 //                         pdftotext, every font embedded according to pdffonts
 //
+// The two sides can also be run alone, for a profiler or an instruction count (callgrind; the
+// difference between two page counts leaves out the start-up):
+//   bench_report --child-pdf-pages=N --child-pdf-out=F      the engine's PDF device path
+//   bench_report --child-floor-pages=N --child-pdf-out=F    the floor
+//
 // Every figure is a ratio of two measures taken in the same run. Times are the process's CPU
 // time, so that other work on a shared machine does not blur the ratios. Run:
 //   build/bin/bench_report --benchmark_counters_tabular=true
@@ -301,15 +306,20 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
     int childPages = 0;
+    int floorPages = 0;
     QString childOut;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child-pdf-pages=", 18) == 0)
             childPages = std::atoi(argv[i] + 18);
+        else if (std::strncmp(argv[i], "--child-floor-pages=", 20) == 0)
+            floorPages = std::atoi(argv[i] + 20);
         else if (std::strncmp(argv[i], "--child-pdf-out=", 16) == 0)
             childOut = QString::fromLocal8Bit(argv[i] + 16);
     }
     if (childPages > 0)
         return childPdf(childPages, childOut);
+    if (floorPages > 0)
+        return floorSeconds(floorPages, childOut) >= 0 ? 0 : 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
