@@ -143,6 +143,8 @@ const Translation& SqliteConnection::translation(const std::string& sql, const B
     if (it != m_translations.end())
         return *it->second;
     auto translated = std::make_shared<const Translation>(m_dialect->translate(sql, m_db, types));
+    if (m_translations.size() >= kTranslationsKept)
+        m_translations.clear();
     return *m_translations.emplace(key, std::move(translated)).first->second;
 }
 

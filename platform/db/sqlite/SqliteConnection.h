@@ -29,6 +29,11 @@ public:
     // The database's message for the last failure, in the dialect's words when there is one.
     std::string errorText(int code) const;
 
+    // Translations kept at most: the module writes criteria into some statements' text, so a long
+    // session sends ever new texts; past this many the cache starts again empty.
+    static constexpr size_t kTranslationsKept = 512;
+    size_t translationsKept() const { return m_translations.size(); }
+
 private:
     const Translation& translation(const std::string& sql, const BoundParams& params);
     void bind(sqlite3_stmt* stmt, const BoundParams& params, const std::string& original);

@@ -3,6 +3,7 @@
 
 #include "../EngineFixture.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteConnection.h"
 
 using namespace zarno::db;
 
@@ -84,6 +85,30 @@ TEST_F(OracleThroughEngine, unknownConstructFailsAsATranslationError)
         EXPECT_NE(e.message().find("CONNECT BY"), std::string::npos) << e.message();
     }
     EXPECT_FALSE(q.isActive());
+}
+
+TEST_F(OracleThroughEngine, translationsOfEverNewTextsStayBoundedAndStillAnswer)
+{
+    auto connection =
+        std::dynamic_pointer_cast<SqliteConnection>(EngineSession::instance().connection(m_oracleHandle));
+    ASSERT_NE(connection, nullptr);
+    const size_t texts = 3 * SqliteConnection::kTranslationsKept;
+    Query q("Data_Base");
+    for (size_t n = 0; n < texts; ++n) {
+        q.sql().setLines({QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + %1 TOTAL").arg(n),
+                          "  FROM zarno_ven.pedido WHERE CODIGO_EMPRESA = :EMPRESA"});
+        q.paramByName("EMPRESA").setAsFloat(1);
+        q.open();
+        ASSERT_EQ(q.fieldByName("TOTAL").asInteger(), static_cast<qint64>(2 + n)) << n;
+        q.close();
+        ASSERT_LE(connection->translationsKept(), SqliteConnection::kTranslationsKept) << n;
+    }
+    // A text translated long ago answers again after the cache has started over.
+    q.sql().setLines({"SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + 0 TOTAL",
+                      "  FROM zarno_ven.pedido WHERE CODIGO_EMPRESA = :EMPRESA"});
+    q.paramByName("EMPRESA").setAsFloat(2);
+    q.open();
+    EXPECT_EQ(q.fieldByName("TOTAL").asInteger(), 3);
 }
 
 } // namespace
