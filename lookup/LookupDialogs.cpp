@@ -5,6 +5,7 @@
 #include "TF_PesquisaGlobal5.h"
 #include "TF_PesquisaGlobal5Report.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <stdexcept>
 
@@ -20,11 +21,25 @@ struct SharedDialogs
     std::unique_ptr<TF_PesquisaGlobal5Report> global5Report = std::make_unique<TF_PesquisaGlobal5Report>();
 };
 
-// Top-level windows have no parent to own them: this holder does, from create to destroy.
+// Top-level windows have no parent to own them: this holder does, from create to destroy. When
+// the process ends with them still held and the application object already gone (a host that
+// never released the module), widgets can no longer be destroyed: they are left to the system.
+SharedDialogs* volatile leftToTheSystem = nullptr; // still reachable, so leak checkers do not count them
+
+struct DialogsHolder
+{
+    std::unique_ptr<SharedDialogs> dialogs;
+    ~DialogsHolder()
+    {
+        if (!QCoreApplication::instance())
+            leftToTheSystem = dialogs.release();
+    }
+};
+
 std::unique_ptr<SharedDialogs>& shared()
 {
-    static std::unique_ptr<SharedDialogs> dialogs;
-    return dialogs;
+    static DialogsHolder holder;
+    return holder.dialogs;
 }
 
 SharedDialogs& existing()

@@ -60,6 +60,8 @@ private slots:
     void failingSearchReachesTheHandlerAndKeepsTheDialog();
     void variant2SearchesWithoutAcceptingASingleHit();
     void sharedInstancesLiveFromCreateToDestroy();
+    // Keep last: it leaves the dialogs for the end of the process.
+    void dialogsLeftUntilTheProcessEndsDoNotCrashIt();
 
 private:
     std::unique_ptr<lookuptest::ProductsDatabase> m_db;
@@ -401,6 +403,18 @@ void TF_PesquisaGlobal5Test::sharedInstancesLiveFromCreateToDestroy()
     destroyLookupDialogs();
     QVERIFY(!lookupDialogsExist());
     destroyLookupDialogs();
+}
+
+// A host that ends without releasing the module deletes its application object first; the shared
+// dialogs are still held then and must not be destroyed without it. The run's exit status is the
+// check: the process used to crash on its way out after this case.
+void TF_PesquisaGlobal5Test::dialogsLeftUntilTheProcessEndsDoNotCrashIt()
+{
+    createLookupDialogs();
+    F_PesquisaGlobal5().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&F_PesquisaGlobal5()));
+    F_PesquisaGlobal5().hide();
+    QVERIFY(lookupDialogsExist());
 }
 
 QTEST_MAIN(TF_PesquisaGlobal5Test)
