@@ -5,11 +5,7 @@
 // flat: at cycle 1,000 at most 1% above cycle 100, at run 100 at most 1% above run 10. Resident
 // memory cannot show this, as glibc keeps freed pages. A memory check, not a timed test.
 
-#include "host/ExpedicaoExports.h"
-#include "platform/db/Database.h"
-#include "platform/db/EngineSession.h"
-#include "platform/db/Query.h"
-#include "tests/data/support/StandinDatabase.h"
+#include "tests/reliability/LoadedModule.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -19,12 +15,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cstdio>
-#include <dlfcn.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <malloc.h>
-#include <memory>
-#include <sqlite3.h>
 
 using namespace zarno;
 
@@ -32,29 +25,15 @@ namespace {
 
 const QString kHost = QStringLiteral("HOST_REPEATED");
 
-struct Module
+test::LoadedModule& module()
 {
-    std::unique_ptr<test::StandinDatabase> database;
-    db::DbHandle host = nullptr;
-    void* library = nullptr;
-    DBSyncFunction dbSync = nullptr;
-    Ex_F_RExpedicaoFunction openWindow = nullptr;
-    LibExitFunction libExit = nullptr;
-};
-
-Module& module()
-{
-    static Module state;
+    static test::LoadedModule state;
     return state;
 }
 
 void hostExec(const QString& sql)
 {
-    db::Database host(kHost);
-    host.attach(module().host);
-    db::Query query(kHost);
-    query.sql().setText(sql);
-    query.execSQL();
+    module().hostExec(kHost, sql);
 }
 
 // Bytes the program holds from malloc now, after the deferred deletions have run.
@@ -122,48 +101,16 @@ Answered answeringModals(const std::function<void()>& action)
     return answered;
 }
 
-// The load list of company 1 with the most lot items: a report run on it has rows.
-QString busiestLoadList()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(module().database->file().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return QString();
-    }
-    const char* sql = "SELECT PED.SEQUENCIAL_ROMANEIO FROM \"ZARNO_VEN.PEDIDO\" PED"
-                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
-                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO ="
-                      " ITP.SEQUENCIAL_ITEM_PEDIDO"
-                      " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO IS NOT NULL"
-                      " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1";
-    sqlite3_stmt* statement = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::number(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
 class RepeatedUse : public ::testing::Test
 {
 protected:
     static void SetUpTestSuite()
     {
-        Module& state = module();
+        test::LoadedModule& state = module();
         ASSERT_EQ(QCoreApplication::instance(), nullptr);
-        state.database = std::make_unique<test::StandinDatabase>();
-        state.database->writeSettings();
-        qputenv("ZARNO_EXPEDICAO_SETTINGS", state.database->settingsFile().toLocal8Bit());
-        state.host = state.database->openHostConnection();
-        state.library = dlopen(ZARNO_BINARY_DIR "/bin/libexpedicao.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(state.library, nullptr) << dlerror();
-        state.dbSync = reinterpret_cast<DBSyncFunction>(dlsym(state.library, "DBSync"));
-        state.openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(state.library, "Ex_F_RExpedicao"));
-        state.libExit = reinterpret_cast<LibExitFunction>(dlsym(state.library, "LibExit"));
-        ASSERT_TRUE(state.dbSync && state.openWindow && state.libExit);
+        state.createDatabase();
+        const QString failure = state.openHostAndLoad();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
         hostExec(QStringLiteral("delete zarno.zarno_session"));
         hostExec(QStringLiteral("insert into zarno.zarno_session (name, c_value, n_value) "
                                 "values ('*BDE*LANGUAGE', '1', 1)"));
@@ -178,14 +125,11 @@ protected:
 
     static void TearDownTestSuite()
     {
-        Module& state = module();
-        if (!state.library)
+        if (!module().library)
             return;
         for (QWidget* widget : QApplication::topLevelWidgets())
             widget->close();
-        state.libExit();
-        dlclose(state.library);
-        db::EngineSession::instance().closeDatabase(state.host);
+        module().unload();
     }
 };
 
@@ -217,7 +161,7 @@ TEST_F(RepeatedUse, HundredReportRunsKeepTheHeapFlat)
 {
     constexpr int kRuns = 100;
     constexpr int kBaseline = 10;
-    const QString loadList = busiestLoadList();
+    const QString loadList = module().busiestLoadList();
     ASSERT_FALSE(loadList.isEmpty());
     answeringModals([] { module().openWindow(nullptr, 0); });
     QWidget* window = visibleTopLevel(QStringLiteral("F_RExpedicao"));
@@ -226,12 +170,7 @@ TEST_F(RepeatedUse, HundredReportRunsKeepTheHeapFlat)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
     auto* box = window->findChild<QWidget*>(QStringLiteral("nEdit1"));
     ASSERT_NE(box, nullptr);
-    box->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, loadList);
-    QTest::keyClick(box, Qt::Key_Tab);
+    test::LoadedModule::typeInto(box, loadList);
     auto* visualiza = window->findChild<QToolButton*>(QStringLiteral("B_Visualiza"));
     ASSERT_NE(visualiza, nullptr);
 

@@ -4,12 +4,10 @@
 // every case the module's windows stay usable, no window is left behind, the host's hand-over rows
 // are still there until a hand-over succeeds, and the session keeps its company and parameters.
 
-#include "host/ExpedicaoExports.h"
 #include "platform/db/Database.h"
-#include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
-#include "tests/data/support/StandinDatabase.h"
 #include "tests/reliability/FaultInjectingDriver.h"
+#include "tests/reliability/LoadedModule.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -26,7 +24,6 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <sqlite3.h>
 
 using namespace zarno;
 
@@ -69,15 +66,9 @@ struct Expected
     Reaction reaction;
 };
 
-struct Loaded
+struct Loaded : test::LoadedModule
 {
-    std::unique_ptr<test::StandinDatabase> database;
     std::shared_ptr<test::FaultPlan> plan;
-    db::DbHandle host = nullptr;
-    void* library = nullptr;
-    DBSyncFunction dbSync = nullptr;
-    Ex_F_RExpedicaoFunction openWindow = nullptr;
-    LibExitFunction libExit = nullptr;
 };
 
 Loaded& loaded()
@@ -106,11 +97,7 @@ QStringList hostColumn(const QString& sql)
 
 void hostExec(const QString& sql)
 {
-    db::Database host(kHost);
-    host.attach(loaded().host);
-    db::Query query(kHost);
-    query.sql().setText(sql);
-    query.execSQL();
+    loaded().hostExec(kHost, sql);
 }
 
 const QStringList& handOverRows()
@@ -278,17 +265,10 @@ protected:
     {
         Loaded& state = loaded();
         ASSERT_EQ(QCoreApplication::instance(), nullptr);
-        state.database = std::make_unique<test::StandinDatabase>();
-        state.database->writeSettings();
-        qputenv("ZARNO_EXPEDICAO_SETTINGS", state.database->settingsFile().toLocal8Bit());
+        state.createDatabase();
         state.plan = test::FaultInjectingDriver::install();
-        state.host = state.database->openHostConnection();
-        state.library = dlopen(ZARNO_BINARY_DIR "/bin/libexpedicao.so", RTLD_NOW | RTLD_LOCAL);
-        ASSERT_NE(state.library, nullptr) << dlerror();
-        state.dbSync = reinterpret_cast<DBSyncFunction>(dlsym(state.library, "DBSync"));
-        state.openWindow = reinterpret_cast<Ex_F_RExpedicaoFunction>(dlsym(state.library, "Ex_F_RExpedicao"));
-        state.libExit = reinterpret_cast<LibExitFunction>(dlsym(state.library, "LibExit"));
-        ASSERT_TRUE(state.dbSync && state.openWindow && state.libExit);
+        const QString failure = state.openHostAndLoad();
+        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     }
 
     // The statements `action` sends when nothing fails.
@@ -440,31 +420,6 @@ TEST_F(SessionFaults, SearchStatementsFailInTurn)
     }
 }
 
-// The load list of company 1 with the most lot items: a report run on it has rows.
-QString busiestLoadList()
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(loaded().database->file().toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_close(db);
-        return QString();
-    }
-    const char* sql = "SELECT PED.SEQUENCIAL_ROMANEIO FROM \"ZARNO_VEN.PEDIDO\" PED"
-                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP ON ITP.SEQUENCIAL_PEDIDO = PED.SEQUENCIAL_PEDIDO"
-                      " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.SEQUENCIAL_ITEM_PEDIDO ="
-                      " ITP.SEQUENCIAL_ITEM_PEDIDO"
-                      " WHERE PED.CODIGO_EMPRESA = 1 AND PED.SEQUENCIAL_ROMANEIO IS NOT NULL"
-                      " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1";
-    sqlite3_stmt* statement = nullptr;
-    QString value;
-    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW)
-        value = QString::number(sqlite3_column_int64(statement, 0));
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return value;
-}
-
 // A Shipping Report window opened (modeless) as the host opens it, with the load list typed into
 // its box, the synthetic report chosen and the orders' notes ticked, as a user sets them.
 QWidget* reportWindowFor(const QString& loadList)
@@ -484,12 +439,7 @@ QWidget* reportWindowFor(const QString& loadList)
     const QList<QRadioButton*> types = type ? type->findChildren<QRadioButton*>() : QList<QRadioButton*>();
     if (!box || !notes || types.size() != 2)
         return nullptr;
-    box->setFocus(Qt::TabFocusReason);
-    QApplication::processEvents();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, loadList);
-    QTest::keyClick(box, Qt::Key_Tab);
+    test::LoadedModule::typeInto(box, loadList);
     QRadioButton* synthetic = types[1];
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(synthetic), static_cast<QAbstractButton*>(notes)})
@@ -546,7 +496,7 @@ TEST_F(SessionFaults, ReportRunStatementsFailInTurn)
 {
     handOver();
     hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
-    const QString loadList = busiestLoadList();
+    const QString loadList = loaded().busiestLoadList();
     ASSERT_FALSE(loadList.isEmpty());
     // The shipped-items check, the load list's order notes, Q_Expedicao and Q_ResumoAbate reach the
     // message window and end the run; Q_Expedicao keeps its rows when Q_ResumoAbate fails, as the
