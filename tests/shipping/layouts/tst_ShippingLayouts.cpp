@@ -114,6 +114,23 @@ std::vector<Lot> someLots(int orders = 2)
     return lots;
 }
 
+// The layout settings a synthetic run by load list hands over with every option ticked.
+struct EveryOptionSettings
+{
+    QString traceabilityTitle = QStringLiteral("Rastreabilidade - Abate");
+    QString traceabilityField = QStringLiteral("RASTREABILIDADE");
+    bool loadListNotesVisible = true;
+    QString loadListNotes = QStringLiteral("Pedido 5001: Entregar pela manhã");
+    bool syntheticHeaderSet = true;
+    bool orderDetailsVisible = true;
+    double orderDetailsTop = 1.6771;
+    double headerBandHeight = 2.5104;
+    QStringList orderDetailFields{"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "Descrição_Agente",
+                                  "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
+                                  "PLACA",          "NUMERO_CONTAINER"};
+    bool orderNotesVisible = true;
+};
+
 struct Fixture
 {
     explicit Fixture(int orders = 2);
@@ -423,21 +440,7 @@ void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem()
     f.window.echo.romaneio = {77, "77", "Carga"};
     f.window.echo.producao = {true, "02/11/2026", "29/11/2026"};
     f.window.echo.faturamento = {true, "02/12/2026", "06/12/2026"};
-    struct
-    {
-        QString traceabilityTitle = QStringLiteral("Rastreabilidade - Abate");
-        QString traceabilityField = QStringLiteral("RASTREABILIDADE");
-        bool loadListNotesVisible = true;
-        QString loadListNotes = QStringLiteral("Pedido 5001: Entregar pela manhã");
-        bool syntheticHeaderSet = true;
-        bool orderDetailsVisible = true;
-        double orderDetailsTop = 1.6771;
-        double headerBandHeight = 2.5104;
-        QStringList orderDetailFields{"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "Descrição_Agente",
-                                      "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
-                                      "PLACA",          "NUMERO_CONTAINER"};
-        bool orderNotesVisible = true;
-    } settings;
+    const EveryOptionSettings settings;
     f.layouts.applySettings(settings);
     PdfText pdf = f.print(f.layouts.ppSintetico(), m_dir, "s.pdf");
     const std::vector<QRectF> boxes = boxesOf(pdf, word);
@@ -615,21 +618,9 @@ void TestShippingLayouts::logoReadOncePerWindow()
 
 void TestShippingLayouts::runSettingsApplied()
 {
-    struct Settings
-    {
-        QString traceabilityTitle = QStringLiteral("Rastreabilidade - Abate");
-        QString traceabilityField = QStringLiteral("RASTREABILIDADE");
-        bool loadListNotesVisible = true;
-        QString loadListNotes = QStringLiteral("Pedido 5001: Entregar pela manhã");
-        bool syntheticHeaderSet = true;
-        bool orderDetailsVisible = true;
-        double orderDetailsTop = 1.6771;
-        double headerBandHeight = 2.5104;
-        QStringList orderDetailFields{"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "DESCRIÇÃO_AGENTE",
-                                      "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
-                                      "PLACA",          "NUMERO_CONTAINER"};
-        bool orderNotesVisible = false;
-    } settings;
+    EveryOptionSettings settings;
+    settings.orderDetailFields[2] = QStringLiteral("DESCRIÇÃO_AGENTE");
+    settings.orderNotesVisible = false;
     Fixture f;
     f.layouts.applySettings(settings);
     Report& s = f.layouts.ppSintetico();
@@ -855,21 +846,7 @@ void TestShippingLayouts::pagesHaveNoOverlappingTexts()
     QImage logo(300, 100, QImage::Format_RGB32);
     logo.fill(QColor(200, 40, 40));
     f.logo = logo;
-    struct
-    {
-        QString traceabilityTitle = QStringLiteral("Rastreabilidade - Abate");
-        QString traceabilityField = QStringLiteral("RASTREABILIDADE");
-        bool loadListNotesVisible = true;
-        QString loadListNotes = QStringLiteral("Pedido 5001: Entregar pela manhã");
-        bool syntheticHeaderSet = true;
-        bool orderDetailsVisible = true;
-        double orderDetailsTop = 1.6771;
-        double headerBandHeight = 2.5104;
-        QStringList orderDetailFields{"CODIGO_CLIENTE", "RAZAO_CLIENTE",    "Descrição_Agente",
-                                      "CODIGO_AGENTE",  "CODIGO_MOTORISTA", "MOTORISTA",
-                                      "PLACA",          "NUMERO_CONTAINER"};
-        bool orderNotesVisible = true;
-    } settings;
+    const EveryOptionSettings settings;
     f.layouts.applySettings(settings);
     const QString name = QString(QTest::currentDataTag()).replace(' ', '-');
     PdfText pdf =
