@@ -249,7 +249,10 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
             WindowPlacement::centreOnScreen(this);
         }
         QDialog::showEvent(event);
-        FormShow();
+        // The window system's own show events (a restore after minimising) are not a showing of
+        // the window: the criteria the user typed stay as they are.
+        if (!event->spontaneous())
+            FormShow();
     });
 }
 

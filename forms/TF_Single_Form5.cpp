@@ -79,7 +79,9 @@ void TF_Single_Form5::Sair1Click(QObject*)
 void TF_Single_Form5::showEvent(QShowEvent* event)
 {
     TF_Global_Form5::showEvent(event);
-    ui::ErrorGuard::run(this, [this] { FormShow(); });
+    // Only a showing of the window, not the window system's restore after minimising.
+    if (!event->spontaneous())
+        ui::ErrorGuard::run(this, [this] { FormShow(); });
 }
 
 void TF_Single_Form5::keyPressEvent(QKeyEvent* event)

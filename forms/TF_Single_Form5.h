@@ -10,7 +10,8 @@
 //   constructor, as a creation handler runs once the whole layout exists. Derived windows that
 //   extend FormCreate() call the base's first. The base's step lets the application process the
 //   window messages already waiting.
-// - FormShow() runs whenever the window is shown; FormDestroy() when the base is destroyed.
+// - FormShow() runs whenever the window is shown (not when the window system restores it); FormDestroy() when
+// the base is destroyed.
 //   Neither does anything of its own; derived windows extend them and call them first.
 // - FormKeyPress() sees every key press of the window's controls first (key preview). It
 //   handles Enter: in a data grid the current column moves to the next one (from the last back

@@ -39,6 +39,7 @@ public:
     QStandardItemModel model{3, 3};
     int sairHandlerRuns = 0;
     int formCreateRuns = 0;
+    int formShowRuns = 0;
     bool builtWhenCreated = false;
 
     ProbeWindow()
@@ -56,6 +57,8 @@ public:
         tree->setModel(&model);
         connect(B_Sair, &QToolButton::clicked, this, [this] { ++sairHandlerRuns; });
     }
+
+    void FormShow() override { ++formShowRuns; }
 
     void FormCreate() override
     {
@@ -119,6 +122,23 @@ private slots:
     }
 
     void cleanup() { ui::ErrorGuard::resetHandler(); }
+
+    // FormShow runs when the window is shown, again after it was hidden, but not when the window
+    // system restores it from minimised: that would reset what the user typed.
+    void formShowRunsOnEachShowingNotOnARestore()
+    {
+        auto window = TF_Single_Form5::create<ProbeWindow>();
+        showAndActivate(*window);
+        QCOMPARE(window->formShowRuns, 1);
+        window->showMinimized();
+        QTest::qWait(50);
+        window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->formShowRuns, 1);
+        window->hide();
+        showAndActivate(*window);
+        QCOMPARE(window->formShowRuns, 2);
+    }
 
     void globalFormHasTheToolBarStrip()
     {

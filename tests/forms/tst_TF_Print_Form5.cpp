@@ -42,6 +42,7 @@ public:
     QTreeView* tree = new QTreeView(this);
     QStandardItemModel model{2, 3};
     std::function<void(QObject*)> onReport = [](QObject*) {};
+    int formShowRuns = 0;
 
     ReportProbe()
     {
@@ -60,6 +61,8 @@ public:
         setTabOrder(memo, tree);
         bindVisualiza([this](QObject* sender) { B_ImprimeClick(sender); });
     }
+
+    void FormShow() override { ++formShowRuns; }
 
     void B_ImprimeClick(QObject* sender) override
     {
@@ -142,6 +145,23 @@ private slots:
     }
 
     void cleanup() { ui::ErrorGuard::resetHandler(); }
+
+    // FormShow runs when the window is shown, again after it was hidden, but not when the window
+    // system restores it from minimised: that would reset what the user typed.
+    void formShowRunsOnEachShowingNotOnARestore()
+    {
+        auto window = TF_Print_Form5::create<ReportProbe>();
+        showAndActivate(*window);
+        QCOMPARE(window->formShowRuns, 1);
+        window->showMinimized();
+        QTest::qWait(50);
+        window->showNormal();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QCOMPARE(window->formShowRuns, 1);
+        window->hide();
+        showAndActivate(*window);
+        QCOMPARE(window->formShowRuns, 2);
+    }
 
     void windowAndToolBar()
     {
