@@ -74,6 +74,11 @@ void ReportViewer::print(Report& report)
         setStatus(QStringLiteral("Geração cancelada: %1 página(s)").arg(pageCount()));
         viewport()->update();
         return;
+    } catch (...) {
+        // The error goes on to whoever started the run; the status must not claim it still runs.
+        setStatus(QStringLiteral("Geração interrompida por um erro: %1 página(s)").arg(pageCount()));
+        viewport()->update();
+        throw;
     }
     showPage(m_page);
 }

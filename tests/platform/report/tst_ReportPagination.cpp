@@ -424,18 +424,20 @@ void TestReportPagination::oneCompressorServesEveryPage()
     }
 }
 
-// The preview keeps the pages of a run that failed or was cancelled on screen, but refuses to
-// print them: a partial report must never reach paper as if whole.
+// The preview keeps the pages of a run that failed or was cancelled on screen, says which, and
+// refuses to print them: a partial report must never reach paper as if whole.
 void TestReportPagination::partialPreviewIsNotPrinted_data()
 {
     QTest::addColumn<bool>("cancel");
-    QTest::newRow("failed run") << false;
-    QTest::newRow("cancelled run") << true;
+    QTest::addColumn<QString>("status");
+    QTest::newRow("failed run") << false << QStringLiteral("Geração interrompida por um erro: %1 página(s)");
+    QTest::newRow("cancelled run") << true << QStringLiteral("Geração cancelada: %1 página(s)");
 }
 
 void TestReportPagination::partialPreviewIsNotPrinted()
 {
     QFETCH(bool, cancel);
+    QFETCH(QString, status);
     MemoryPipeline rows({"ITEM"}, 400, [](int row, int) { return QVariant(row); });
     Report report;
     report.setPipeline(&rows);
@@ -460,6 +462,7 @@ void TestReportPagination::partialPreviewIsNotPrinted()
     }
     QVERIFY(viewer.pageCount() >= 1);
     QVERIFY(!viewer.document()->isComplete());
+    QCOMPARE(viewer.status(), status.arg(viewer.pageCount()));
     try {
         viewer.printDocument();
         QFAIL("a partial report was sent to the printer");
