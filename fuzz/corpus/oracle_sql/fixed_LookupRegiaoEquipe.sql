@@ -1,1 +1,0 @@
- select /*PRG #6134*/ e.id_equipe_venda "Código", e.Descricao "Descricao"    from zarno_ven.equipe_venda e ,         zarno_ven.equipe_venda_usuario eu   where e.id_equipe_venda = eu.id_equipe_venda     and eu.username = user 
