@@ -10,7 +10,9 @@ PACKAGES=(
   libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils libpoppler-qt6-dev
-  fonts-liberation fontconfig xvfb xauth
+  # Arial is set in Liberation Sans; names in scripts it lacks fall back to Droid Sans Fallback (CJK),
+  # DejaVu (Arabic) and Symbola (emoji and symbols).
+  fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-symbola fontconfig xvfb xauth
   cups cups-client cups-bsd printer-driver-cups-pdf
   python3 python3-openpyxl
   clang-format

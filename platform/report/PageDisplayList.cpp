@@ -113,6 +113,21 @@ void PageDisplayList::addText(const DisplayText& item, const QString& text)
     m_texts.push_back(stored);
 }
 
+void PageDisplayList::replace(std::size_t index, const DisplayText& item, const QString& text)
+{
+    DisplayText stored = item;
+    const DisplayText& old = m_texts[index];
+    if (QStringView(m_buffer).mid(old.textOffset, old.textLength) == text) {
+        stored.textOffset = old.textOffset;
+        stored.textLength = old.textLength;
+    } else {
+        stored.textOffset = static_cast<std::uint32_t>(m_buffer.size());
+        stored.textLength = static_cast<std::uint32_t>(text.size());
+        m_buffer += text;
+    }
+    m_texts[index] = stored;
+}
+
 void PageDisplayList::append(const PageDisplayList& other, double dx, double dy)
 {
     const auto base = static_cast<std::uint32_t>(m_buffer.size());

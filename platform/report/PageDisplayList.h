@@ -53,6 +53,8 @@ class PageDisplayList
 {
 public:
     void addText(const DisplayText& item, const QString& text);
+    // Changes the text item at `index` (its place, font, flags) and what it prints.
+    void replace(std::size_t index, const DisplayText& item, const QString& text);
     void addLine(const DisplayLine& line) { m_lines.push_back(line); }
     void addImage(const DisplayImage& image) { m_images.push_back(image); }
     // Moves every element down (and right) by the given offsets.

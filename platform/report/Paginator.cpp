@@ -1,8 +1,10 @@
 #include "Paginator.h"
 
 #include "DisplayFormat.h"
+#include "PageBreaker.h"
 #include "Report.h"
 #include "ReportDocument.h"
+#include "TextFitter.h"
 #include "TextMeasure.h"
 #include "Units.h"
 
@@ -27,7 +29,8 @@ struct FontInfo
 {
     FontInfo(int documentIndex, const QFont& f, QPaintDevice* reference)
         : index(documentIndex), font(f), metrics(f, reference), measure(metrics),
-          lineHeight(metrics.height() * kMmPerPixel), widestGlyph(metrics.maxWidth() * kMmPerPixel)
+          lineHeight(metrics.height() * kMmPerPixel), widestGlyph(metrics.maxWidth() * kMmPerPixel),
+          ascent(metrics.ascent() * kMmPerPixel)
     {}
 
     int index;
@@ -36,6 +39,7 @@ struct FontInfo
     TextMeasure measure;
     double lineHeight;  // mm
     double widestGlyph; // mm
+    double ascent;      // mm
 };
 
 struct Task
@@ -66,6 +70,7 @@ struct BandImage
     Task task{Task::Detail, -1, -1};
     std::vector<bool> openBefore; // the source's groups open before this band
     bool continuation = false;    // the rest of a band split across pages
+    BandFlow flow;                // what the page breaks look at
 };
 
 struct Placed
@@ -75,6 +80,7 @@ struct Placed
     double top;
     double bottom;
     bool visible;
+    double innerBottom = 0; // a region's lowest visible child
 };
 
 // The band sequence of one layout: title, group headers, details, group footers, summary,
@@ -298,7 +304,7 @@ private:
 
 } // namespace
 
-class Paginator::Impl
+class Paginator::Impl : private TextFitter::Fonts
 {
 public:
     Impl(Report& report, ReportDocument& document) : m_report(report), m_document(document)
@@ -336,25 +342,27 @@ public:
             y += reprintGroupHeaders(*first, margins.left(), y);
 
         bool hasBody = false;
+        bool pageEnds = false;
         while (BandImage* next = peek(0)) {
             const double space = bottom - y;
-            if (next->height > space + 1e-6) {
-                // A band that fits on a page of its own moves there whole; a taller one (or one
-                // that does not fit on an empty page) is cut where the page ends.
-                if (hasBody && next->height <= pageBody + 1e-6)
-                    break;
+            switch (PageBreaker::decide(chainAhead(), space, pageBody, hasBody)) {
+            case PageBreaker::Decision::NextPage:
+                pageEnds = true;
+                break;
+            case PageBreaker::Decision::Split:
                 if (splitFront(space)) {
                     place(*m_queue.front(), margins.left(), y);
                     m_queue.pop_front();
-                    break;
+                    pageEnds = true;
+                } else {
+                    pageEnds = hasBody; // else it stands whole on its own page
                 }
-                if (hasBody)
-                    break;
-            } else if (hasBody && keepsWithNext(*next)) {
-                const double chain = keptChainHeight();
-                if (y + chain > bottom + 1e-6 && chain <= pageBody + 1e-6)
-                    break;
+                break;
+            case PageBreaker::Decision::Place:
+                break;
             }
+            if (pageEnds)
+                break;
             place(*next, margins.left(), y);
             y += next->height;
             hasBody = true;
@@ -425,24 +433,24 @@ private:
             m_placedMainRow = image.task.row;
     }
 
-    // A group header stays with what follows it down to the first detail line.
-    static bool keepsWithNext(const BandImage& image)
+    // The front band and the bands laid out after it as far as its kept chain reaches (group
+    // headers with what follows down to the first line, group footers with the line before).
+    std::vector<const BandFlow*> chainAhead()
     {
-        return image.task.type == Task::GroupHeader && !image.continuation;
-    }
-
-    double keptChainHeight()
-    {
-        double height = 0;
-        for (std::size_t i = 0;; ++i) {
-            BandImage* image = peek(i);
-            if (!image)
+        std::vector<const BandFlow*> ahead;
+        BandImage* front = peek(0);
+        for (std::size_t i = 0; BandImage* image = peek(i); ++i) {
+            image->flow.height = image->height;
+            image->flow.startsNewSource = image->source != front->source;
+            ahead.push_back(&image->flow);
+            if (i > 0 && image->flow.startsNewSource)
                 break;
-            height += image->height;
-            if (image->source != m_queue.front()->source || !keepsWithNext(*image))
+            BandImage* following = peek(i + 1);
+            if (!following || !(image->flow.keepWithNext ||
+                                (following->flow.keepWithPrevious && following->source == front->source)))
                 break;
         }
-        return height;
+        return ahead;
     }
 
     // Cuts the front band where `space` ends; the rest is queued after it. False when nothing
@@ -460,6 +468,8 @@ private:
         rest->task = front.task;
         rest->openBefore = front.openBefore;
         rest->continuation = true;
+        rest->flow = BandFlow{};
+        front.flow.keepWithNext = false;
         if (front.subReport) {
             rest->subReport = front.subReport;
             rest->subReportTop = std::max(0.0, front.subReportTop - cut);
@@ -537,6 +547,8 @@ private:
                 image->source = &source;
                 image->task = task;
                 image->openBefore = source.openGroups();
+                image->flow.keepWithNext = task.type == Task::GroupHeader;
+                image->flow.keepWithPrevious = task.type == Task::GroupFooter;
                 layoutBand(band, &source, task.row, *image);
             }
             source.markOpen(task);
@@ -564,7 +576,13 @@ private:
         const QString key = font.key();
         auto it = m_fonts.find(key);
         if (it == m_fonts.end())
+        {
             it = m_fonts.try_emplace(key, m_document.fontIndex(font), font, &m_reference).first;
+            const auto index = static_cast<std::size_t>(it->second.index);
+            if (m_fontsByIndex.size() <= index)
+                m_fontsByIndex.resize(index + 1, nullptr);
+            m_fontsByIndex[index] = &it->second;
+        }
         return it->second;
     }
 
@@ -613,6 +631,39 @@ private:
         }
     }
 
+    FontInfo& fontAt(int index)
+    {
+        const auto i = static_cast<std::size_t>(index);
+        FontInfo* info = i < m_fontsByIndex.size() ? m_fontsByIndex[i] : nullptr;
+        return info ? *info : fontInfo(m_document.font(index));
+    }
+
+    double pointSize(int font) override { return fontAt(font).font.pointSizeF(); }
+    int resized(int font, double points) override
+    {
+        QFont f = fontAt(font).font;
+        f.setPointSizeF(points);
+        return fontInfo(f).index;
+    }
+    double width(int font, const QString& text) override { return fontAt(font).measure.width(text) * kMmPerPixel; }
+    double ascent(int font) override { return fontAt(font).ascent; }
+    double lineHeight(int font) override { return fontAt(font).lineHeight; }
+
+    // Names and descriptions (letters and blanks) may be cut at their box as the layout says;
+    // numbers, dates and codes are values, which are kept whole.
+    static bool isDescriptive(const QString& text)
+    {
+        bool blank = false;
+        bool letter = false;
+        for (QChar c : text) {
+            blank = blank || c.isSpace();
+            letter = letter || c.isLetter();
+            if (blank && letter)
+                return true;
+        }
+        return false;
+    }
+
     // Places one line of text in its box, appending to `out`. The text's width is measured only
     // where it is used: to align it, or to learn whether a left-aligned text reaches past its box
     // (not when it is allowed to, nor when even its widest glyphs could not).
@@ -628,15 +679,26 @@ private:
         item.kind = DisplayText::Plain;
         const Qt::Alignment align = control.alignment();
         const bool aligned = align & (Qt::AlignRight | Qt::AlignHCenter);
-        const bool mayClip = !control.autoSize() && text.size() * font.widestGlyph > control.width();
+        const ControlKind kind = control.kind();
+        // Values and labels are kept whole (TextFitter) when they come within the gap of their
+        // box's edge; descriptive texts of a fixed box are cut at it, as are memo lines.
+        const bool keptWhole = (kind == ControlKind::DataText || kind == ControlKind::Sum ||
+                                kind == ControlKind::Label) &&
+                               !text.isEmpty() && (control.autoSize() || !isDescriptive(text));
+        const double limit = keptWhole ? control.width() - TextFitter::kGapMm : control.width();
+        const bool mayPass = (keptWhole || !control.autoSize()) && text.size() * font.widestGlyph > limit;
         double textX = left;
-        if (aligned || mayClip) {
+        if (aligned || mayPass) {
             const double textWidth = font.measure.width(text) * kMmPerPixel;
             if (align & Qt::AlignRight)
                 textX = left + control.width() - textWidth;
             else if (align & Qt::AlignHCenter)
                 textX = left + (control.width() - textWidth) / 2;
-            if (!control.autoSize() && textWidth > control.width() + 1e-6)
+            if (keptWhole && textWidth > limit + 1e-6)
+                m_candidates.push_back({out.texts().size(), textWidth, align,
+                                        kind == ControlKind::Label ? TextFitter::Overflow::Wrap
+                                                                   : TextFitter::Overflow::Ellipsis});
+            else if (!control.autoSize() && textWidth > control.width() + 1e-6)
                 item.flags |= DisplayText::Clip;
         }
         if (control.kind() == ControlKind::SystemVariable)
@@ -779,16 +841,21 @@ private:
             QHash<QString, Placed> inner;
             const bool anchored = anyAnchored(control.children());
             double growth = 0;
+            double innerBottom = top;
             for (const auto& child : control.children()) {
                 const Placed p = layoutControl(*child, source, row, left, top, inner, image);
                 if (anchored)
                     inner.insert(child->name().toUpper(), p);
-                if (p.visible)
+                if (p.visible) {
                     growth = std::max(growth, p.bottom - p.designBottom);
+                    innerBottom = std::max(innerBottom, p.bottom);
+                }
             }
             if (control.stretch())
                 height = designHeight + growth;
-            break;
+            Placed region{designTop, designTop + designHeight, top, top + height, true};
+            region.innerBottom = innerBottom;
+            return region;
         }
         case ControlKind::SubReport:
             if (!image.subReport) {
@@ -839,19 +906,30 @@ private:
 
     void layoutBand(ReportBand& band, BandSource* source, int row, BandImage& image)
     {
+        m_candidates.clear();
         QHash<QString, Placed> placed;
         const bool anchored = anyAnchored(band.controls());
         double growth = 0;
+        double regionBottom = 0;
         for (const auto& control : band.controls()) {
             const Placed p = layoutControl(*control, source, row, 0.0, 0.0, placed, image);
             if (anchored)
                 placed.insert(control->name().toUpper(), p);
             if (p.visible)
                 growth = std::max(growth, p.bottom - p.designBottom);
+            // A region whose lines reach below the band's height keeps its own room below them.
+            if (p.visible && control->kind() == ControlKind::Region && p.innerBottom > band.height() + 1e-6)
+                regionBottom = std::max(regionBottom, p.bottom);
+        }
+        if (!m_candidates.empty()) {
+            const double offset = source ? source->xOffset() : 0.0;
+            TextFitter(*this, -offset, m_report.pageSetup().printableWidth() - offset)
+                .fit(image.items, m_candidates);
+            m_candidates.clear();
         }
         image.height = band.height() + (band.dynamicHeight() ? growth : 0.0);
         if (band.dynamicHeight()) // and always tall enough for what it prints
-            image.height = std::max(image.height, contentBottom(image.items));
+            image.height = std::max({image.height, contentBottom(image.items), regionBottom});
         if (image.subReport)
             image.height = image.subReportTop;
     }
@@ -872,6 +950,8 @@ private:
     // Node-based, so the FontInfo pointers cached per control stay valid as fonts are added.
     std::unordered_map<QString, FontInfo> m_fonts;
     std::unordered_map<const ReportControl*, std::pair<QFont, FontInfo*>> m_controlFonts;
+    std::vector<FontInfo*> m_fontsByIndex;            // by the document's font index
+    std::vector<TextFitter::Candidate> m_candidates; // of the band being laid out
 };
 
 Paginator::Paginator(Report& report, ReportDocument& document)

@@ -1,5 +1,6 @@
 // Layouts rendered to PDF and read back with poppler: groups and sums, page numbering,
 // stretching memos, regions and sub-reports, missing fields, formats, print-time events.
+#include "NumberInk.h"
 #include "PdfText.h"
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/Report.h"
@@ -126,6 +127,10 @@ private slots:
     void printTimeEventsChangeTheOutput();
     void settingsStayBetweenRuns();
     void fontsAreEmbedded();
+    void valuesStayWholeOnThePage_data();
+    void valuesStayWholeOnThePage();
+    void descriptionsAreStillCutAtTheirBox();
+    void namesInOtherScriptsFallBackToAFontThatHasThem();
 
 private:
     QTemporaryDir m_dir;
@@ -392,6 +397,109 @@ void TestReportLayout::fontsAreEmbedded()
     const QString out = QString::fromUtf8(text.readAllStandardOutput());
     QVERIFY(out.indexOf("Picanha") < out.indexOf("Lombo"));
     QVERIFY(out.contains("Total Geral:") && out.contains("1.003,250"));
+}
+
+// A line of a lot summary: a date, a right-aligned number in a box narrower than the number, and
+// further values; totals under it in boxes 0.3 mm apart. Rendered and looked at on the image.
+void TestReportLayout::valuesStayWholeOnThePage_data()
+{
+    QTest::addColumn<QVariant>("lot");
+    QTest::addColumn<double>("weight");
+    QTest::addColumn<QString>("beside"); // the text left of the lot number
+    QTest::newRow("8-digit lot in a 9.5 mm box") << QVariant(26112911) << 1521624.0 << "26/11/2029";
+    QTest::newRow("10-digit lot, largest weight") << QVariant(qint64(9026112911)) << 9999999999.999 << "26/11/2029";
+    QTest::newRow("lot after a code that fills its box")
+        << QVariant(26112911) << 633527.043 << "ABCDEFGHIJKLMNOPQRSTU";
+}
+
+void TestReportLayout::valuesStayWholeOnThePage()
+{
+    QFETCH(QVariant, lot);
+    QFETCH(double, weight);
+    QFETCH(QString, beside);
+    // the gross weight beside the weight: as wide as it, but not wider than its box and the gap allow
+    const double gross = weight < 1e9 ? weight + 133180.0 : 1234.5;
+    MemoryPipeline rows{{"DATA", "LOTE", "PESO", "BRUTO"}, {{beside, lot, weight, gross}}};
+    Report report("lotes");
+    report.setPipeline(&rows);
+    ReportBand& detail = report.detail();
+    detail.setHeight(3.4);
+    detail.add(ReportControl::dataText("tData", "DATA", 7.1, 0.5, 18.8)).setFont(7);
+    detail.add(ReportControl::dataText("tLote", "LOTE", 27.3, 0.5, 9.5)).setFont(7).setAlignment(Qt::AlignRight);
+    detail.add(ReportControl::dataText("tPeso", "PESO", 46.3, 0.5, 14.8))
+        .setFont(7)
+        .setDisplayFormat(kWeight)
+        .setAlignment(Qt::AlignRight);
+    detail.add(ReportControl::dataText("tBruto", "BRUTO", 61.4, 0.5, 14.3))
+        .setFont(7)
+        .setDisplayFormat(kWeight)
+        .setAlignment(Qt::AlignRight);
+    PdfText pdf(printPdf(report, m_dir));
+    QVERIFY(pdf.isValid());
+    NumberInk ink(m_dir.filePath("out.pdf"));
+    const QStringList faults = ink.faults(0);
+    QVERIFY(ink.numbersChecked() >= 3);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
+}
+
+// Names and descriptions (letters and blanks) are cut at a fixed box as before, not shrunk.
+void TestReportLayout::descriptionsAreStillCutAtTheirBox()
+{
+    MemoryPipeline rows{{"DESC", "PESO"}, {{"CONTRA FILE RESFRIADO EMBALADO A VACUO", 12.5}}};
+    Report report("cortes");
+    report.setPipeline(&rows);
+    report.detail().setHeight(4);
+    report.detail().add(ReportControl::dataText("tDesc", "DESC", 0, 0.3, 25)).setFont(7);
+    report.detail()
+        .add(ReportControl::dataText("tPeso", "PESO", 26, 0.3, 20))
+        .setFont(7)
+        .setDisplayFormat(kWeight)
+        .setAlignment(Qt::AlignRight);
+    PdfText pdf(printPdf(report, m_dir));
+    // the whole text stays in the text layer at its size; the image ends at the box
+    const PdfWord first = pdf.find(0, "CONTRA");
+    QVERIFY(!first.text.isEmpty());
+    QVERIFY2(qAbs(first.box.height() - pdf.find(0, "12,500").box.height()) < 0.05, "shrunk");
+    const QRectF ink = pdf.inkBoxMm(0, 300);
+    QVERIFY2(ink.left() < 6.35 + 0.5 && ink.right() <= 6.35 + 46 + 0.1, qPrintable(QString::number(ink.right())));
+    QImage page = pdf.render(0, 300).convertToFormat(QImage::Format_Grayscale8);
+    // nothing drawn between the description's box and the number
+    const double px = 300 / 25.4;
+    const QString weight = QStringLiteral("12,500");
+    const double numberLeft = pdf.find(0, weight).box.left();
+    for (int x = int((6.35 + 25.2) * px); x < int(numberLeft * px) - 1; ++x)
+        for (int y = int(first.box.top() * px); y < int(first.box.bottom() * px); ++y)
+            QVERIFY2(page.pixelColor(x, y).lightness() > 128, qPrintable(QStringLiteral("ink at %1 mm").arg(x / px)));
+}
+
+// A customer name in Japanese, Arabic and emoji: printed with a font that has the glyphs (Arial's
+// Liberation Sans has none of them), and read back from the text layer. Qt's PDF writer maps only
+// characters of the basic plane back to text, so the cow (U+1F404) is drawn but not read back.
+void TestReportLayout::namesInOtherScriptsFallBackToAFontThatHasThem()
+{
+    const QString name = QStringLiteral("\u682A\u5F0F\u4F1A\u793E \u0645\u0631\u062D\u0628\u0627 \u2615\U0001F404 Boi");
+    MemoryPipeline rows{{"CLIENTE"}, {{name}}};
+    Report report("nomes");
+    report.setPipeline(&rows);
+    report.detail().setHeight(6);
+    report.detail().add(ReportControl::dataText("tCliente", "CLIENTE", 0, 0.3, 150)).setFont(9, true);
+    const QString path = printPdf(report, m_dir);
+    PdfText pdf(path);
+    QProcess pdffonts;
+    pdffonts.start("pdffonts", {path});
+    QVERIFY(pdffonts.waitForFinished(30000));
+    const QString fonts = QString::fromUtf8(pdffonts.readAllStandardOutput());
+    // Arabic comes back in its shaped forms, in reading or in visual order depending on the reader
+    const QString text = pdf.lines(0).join(' ').normalized(QString::NormalizationForm_KC).remove(' ');
+    for (const QString& part : {QStringLiteral("\u682A\u5F0F\u4F1A\u793E"), QStringLiteral("\u2615"),
+                                QStringLiteral("Boi")})
+        QVERIFY2(text.contains(part), qPrintable(text + '\n' + fonts));
+    QVERIFY2(text.contains(QStringLiteral("\u0645\u0631\u062D\u0628\u0627")) ||
+                 text.contains(QStringLiteral("\u0627\u0628\u062D\u0631\u0645")),
+             qPrintable(text));
+    QVERIFY2(fonts.count('\n') >= 4, qPrintable(fonts)); // Liberation Sans and the fallbacks
+    for (const char* face : {"DroidSansFallback", "DejaVu", "Symbola"})
+        QVERIFY2(fonts.contains(QLatin1String(face)), qPrintable(fonts));
 }
 
 QTEST_MAIN(TestReportLayout)
