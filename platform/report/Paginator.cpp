@@ -649,21 +649,6 @@ private:
     double ascent(int font) override { return fontAt(font).ascent; }
     double lineHeight(int font) override { return fontAt(font).lineHeight; }
 
-    // Names and descriptions (letters and blanks) may be cut at their box as the layout says;
-    // numbers, dates and codes are values, which are kept whole.
-    static bool isDescriptive(const QString& text)
-    {
-        bool blank = false;
-        bool letter = false;
-        for (QChar c : text) {
-            blank = blank || c.isSpace();
-            letter = letter || c.isLetter();
-            if (blank && letter)
-                return true;
-        }
-        return false;
-    }
-
     // Places one line of text in its box, appending to `out`. The text's width is measured only
     // where it is used: to align it, or to learn whether a left-aligned text reaches past its box
     // (not when it is allowed to, nor when even its widest glyphs could not).
@@ -684,7 +669,7 @@ private:
         // box's edge; descriptive texts of a fixed box are cut at it, as are memo lines.
         const bool keptWhole = (kind == ControlKind::DataText || kind == ControlKind::Sum ||
                                 kind == ControlKind::Label) &&
-                               !text.isEmpty() && (control.autoSize() || !isDescriptive(text));
+                               !text.isEmpty() && (control.autoSize() || !TextFitter::isDescriptive(text));
         const double limit = keptWhole ? control.width() - TextFitter::kGapMm : control.width();
         const bool mayPass = (keptWhole || !control.autoSize()) && text.size() * font.widestGlyph > limit;
         double textX = left;

@@ -22,6 +22,19 @@ bool isBreakAfter(QChar c)
 
 } // namespace
 
+bool TextFitter::isDescriptive(const QString& text)
+{
+    bool blank = false;
+    bool letter = false;
+    for (QChar c : text) {
+        blank = blank || c.isSpace();
+        letter = letter || c.isLetter();
+        if (blank && letter)
+            return true;
+    }
+    return false;
+}
+
 TextFitter::TextFitter(Fonts& fonts, double areaLeft, double areaRight)
     : m_fonts(fonts), m_areaLeft(areaLeft), m_areaRight(areaRight)
 {}
@@ -67,23 +80,29 @@ TextFitter::Span TextFitter::inkOf(const PageDisplayList& band, std::size_t item
 
 // The room on the item's line between the nearest things printed on its left and on its right
 // (less the gap), within the printable width. Only things within `reach` are looked at closely.
-TextFitter::Span TextFitter::freeSpan(const PageDisplayList& band, std::size_t item, Span reach)
+TextFitter::Span TextFitter::freeSpan(const PageDisplayList& band, std::size_t item, Span reach, double gap)
 {
     const DisplayText& self = band.texts()[item];
     const double top = self.y;
     const double bottom = self.y + std::min<double>(self.height, m_fonts.lineHeight(self.font));
     const double centre = self.x + self.width / 2;
     Span free{m_areaLeft, m_areaRight};
-    const auto obstacle = [&](Span ink) {
+    m_leftBound = m_rightBound = -1;
+    const auto obstacle = [&](Span ink, std::ptrdiff_t text) {
         if (ink.right <= ink.left)
             return;
-        if ((ink.left + ink.right) / 2 < centre)
-            free.left = std::max(free.left, ink.right + kGapMm);
-        else
-            free.right = std::min(free.right, ink.left - kGapMm);
+        if ((ink.left + ink.right) / 2 < centre) {
+            if (ink.right + gap > free.left) {
+                free.left = ink.right + gap;
+                m_leftBound = text;
+            }
+        } else if (ink.left - gap < free.right) {
+            free.right = ink.left - gap;
+            m_rightBound = text;
+        }
     };
     const auto withinReach = [&](double left, double right) {
-        return right > reach.left - kGapMm && left < reach.right + kGapMm;
+        return right > reach.left - gap && left < reach.right + gap;
     };
 
     const auto& texts = band.texts();
@@ -98,18 +117,18 @@ TextFitter::Span TextFitter::freeSpan(const PageDisplayList& band, std::size_t i
         const Span outer = fitted ? inkOf(band, j) : Span{t.x, t.x + t.width};
         if (!withinReach(std::min(outer.left, double(t.x)), std::max(outer.right, double(t.x + t.width))))
             continue;
-        obstacle(inkOf(band, j));
+        obstacle(inkOf(band, j), std::ptrdiff_t(j));
     }
     for (const DisplayLine& l : band.lines()) {
         const double half = l.weight / 2;
         const Span x{std::min(l.x1, l.x2) - half, std::max(l.x1, l.x2) + half};
         if (sharesLine(top, bottom, std::min(l.y1, l.y2) - half, std::max(l.y1, l.y2) + half) &&
             withinReach(x.left, x.right))
-            obstacle(x);
+            obstacle(x, -1);
     }
     for (const DisplayImage& i : band.images()) {
         if (sharesLine(top, bottom, i.clip.top(), i.clip.bottom()) && withinReach(i.clip.left(), i.clip.right()))
-            obstacle({i.clip.left(), i.clip.right()});
+            obstacle({i.clip.left(), i.clip.right()}, -1);
     }
     return free;
 }
@@ -128,10 +147,15 @@ void TextFitter::fitOne(PageDisplayList& band, const Candidate& candidate)
     const Span wanted = right     ? Span{boxRight - width, boxRight}
                         : centred ? Span{centre - width / 2, centre + width / 2}
                                   : Span{boxLeft, boxLeft + width};
-    const Span free = freeSpan(band, candidate.item, wanted);
-    const double room = std::max(0.0, right     ? boxRight - free.left
-                                      : centred ? 2 * std::min(centre - free.left, free.right - centre)
-                                                : free.right - boxLeft);
+    const bool label = candidate.overflow == Overflow::Wrap;
+    const double gap = label ? kLabelGapMm : kGapMm;
+    Span free = freeSpan(band, candidate.item, wanted, gap);
+    const auto roomIn = [&](Span span) {
+        return std::max(0.0, right     ? boxRight - span.left
+                             : centred ? 2 * std::min(centre - span.left, span.right - centre)
+                                       : span.right - boxLeft);
+    };
+    double room = roomIn(free);
 
     QStringList more; // lines of a wrapped label after the first
     if (width > room + 1e-6) {
@@ -148,11 +172,20 @@ void TextFitter::fitOne(PageDisplayList& band, const Candidate& candidate)
             t.y += static_cast<float>(m_fonts.ascent(original) - m_fonts.ascent(font));
             t.font = static_cast<std::uint16_t>(font);
         }
+        // Too wide at the floor: a value bounding the room on the open side goes down to the floor too.
+        const std::ptrdiff_t bound = right ? m_leftBound : centred ? -1 : m_rightBound;
+        if (width > room + 1e-6 && !label && bound >= 0 && shrinkToFloor(band, std::size_t(bound))) {
+            free = freeSpan(band, candidate.item, wanted, gap);
+            room = roomIn(free);
+        }
         if (width > room + 1e-6) {
-            if (candidate.overflow == Overflow::Wrap) {
+            if (label)
                 more = wrapped(font, text, room);
+            const double left = right ? boxRight - room : centred ? centre - room / 2 : boxLeft;
+            if (label && roomBelow(band, candidate.item, t, int(more.size()) - 1, {left, left + room}, gap)) {
                 text = more.takeFirst();
             } else {
+                more.clear();
                 text = withEllipsis(font, text, room, right);
             }
             width = m_fonts.width(font, text);
@@ -176,6 +209,55 @@ void TextFitter::fitOne(PageDisplayList& band, const Candidate& candidate)
         m_widths.push_back(w);
         m_pending.push_back(0);
     }
+}
+
+// Whether `lines` further lines of a wrapped label, below `first` and within [left, right], would
+// fall on nothing printed there.
+bool TextFitter::roomBelow(const PageDisplayList& band, std::size_t item, const DisplayText& first, int lines,
+                          Span within, double gap)
+{
+    const double lineHeight = m_fonts.lineHeight(first.font);
+    const auto& texts = band.texts();
+    const double top = first.y + lineHeight;
+    const double bottom = first.y + (lines + 1) * lineHeight;
+    for (std::size_t j = 0; j < texts.size(); ++j) {
+        const DisplayText& t = texts[j];
+        if (j == item || (t.textLength == 0 && t.kind == DisplayText::Plain))
+            continue;
+        if (!sharesLine(top, bottom, t.y, t.y + std::min<double>(t.height, m_fonts.lineHeight(t.font))))
+            continue;
+        const Span ink = inkOf(band, j);
+        if (ink.right + gap > within.left && ink.left - gap < within.right)
+            return false;
+    }
+    return true;
+}
+
+// Sets a value at the floor size, keeping the edge it is aligned on; false when it is not a
+// value, is already that small or is cut at its box.
+bool TextFitter::shrinkToFloor(PageDisplayList& band, std::size_t item)
+{
+    DisplayText t = band.texts()[item];
+    if (t.kind != DisplayText::Plain || (t.flags & DisplayText::Clip) ||
+        m_fonts.pointSize(t.font) <= kFloorPoints + 1e-9)
+        return false;
+    const QString text = band.text(t);
+    if (isDescriptive(text))
+        return false;
+    const double width = inkWidth(band, item);
+    const bool leftAligned = std::abs(t.textX - t.x) < 0.01;
+    const bool rightAligned = std::abs(t.textX + width - (t.x + t.width)) < 0.01;
+    if (!leftAligned && !rightAligned)
+        return false;
+    const int small = m_fonts.resized(t.font, kFloorPoints);
+    const double smallWidth = m_fonts.width(small, text);
+    if (rightAligned && !leftAligned)
+        t.textX = static_cast<float>(t.textX + width - smallWidth);
+    t.y += static_cast<float>(m_fonts.ascent(t.font) - m_fonts.ascent(small));
+    t.font = static_cast<std::uint16_t>(small);
+    band.replace(item, t, text);
+    m_widths[item] = smallWidth;
+    return true;
 }
 
 QString TextFitter::withEllipsis(int font, const QString& text, double width, bool cutLeft)

@@ -2,6 +2,8 @@
 
 #include "platform/report/Report.h"
 
+#include <vector>
+
 namespace zarno::shipping {
 namespace {
 
@@ -15,6 +17,34 @@ QString descriptionOrAll(const CriteriaEcho::Choice& choice)
 QString textOrAll(const QString& text)
 {
     return text.isEmpty() ? kAll : text;
+}
+
+// A list of line codes with runs of three or more consecutive codes written as "first-last"
+// ("1,2,3,4,7" as "1-4,7"), so that a long choice stays within its row; any other text as it is.
+QString compactCodes(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    std::vector<long long> codes;
+    for (const QString& part : parts) {
+        bool ok = false;
+        codes.push_back(part.trimmed().toLongLong(&ok));
+        if (!ok)
+            return text;
+    }
+    QStringList out;
+    for (std::size_t i = 0; i < codes.size();) {
+        std::size_t j = i;
+        while (j + 1 < codes.size() && codes[j + 1] == codes[j] + 1)
+            ++j;
+        if (j - i >= 2) {
+            out << QStringLiteral("%1-%2").arg(codes[i]).arg(codes[j]);
+            i = j + 1;
+        } else {
+            out << QString::number(codes[i]);
+            ++i;
+        }
+    }
+    return out.join(QLatin1Char(','));
 }
 
 void setCaption(report::Report& layout, const QString& name, const QString& caption)
@@ -94,7 +124,7 @@ void CriteriaEcho::fill(report::Report& layout, bool analytic) const
     setCaption(layout, n.produto, descriptionOrAll(produto));
     if (analytic)
         setCaption(layout, QStringLiteral("ppLabel128"), descriptionOrAll(op));
-    setCaption(layout, n.linhas, textOrAll(linhas));
+    setCaption(layout, n.linhas, textOrAll(compactCodes(linhas)));
     setCaption(layout, n.caixa, textOrAll(caixa));
     setCaption(layout, n.unidadeFabril, textOrAll(unidadeFabril));
     setDates(layout, n.producao, producao);

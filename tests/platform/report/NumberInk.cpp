@@ -17,12 +17,14 @@ const QRegularExpression kNumberLike(QStringLiteral("^[-+]?[0-9][0-9.,/:]*$|^[-+
 const QRegularExpression kValue(QStringLiteral("^-?[0-9]{1,3}(\\.[0-9]{3})*,[0-9]+$"  // 1.234,000
                                                "|^-?[0-9]+$"                          // 1234
                                                "|^-?[0-9]{1,3}(\\.[0-9]{3})+$"        // 1.234
+                                               "|^[0-9]+(\\.[0-9]+)+$"                // codes: 1234.031226.0626
                                                "|^[0-9]{2}/[0-9]{2}/[0-9]{4}$"        // dates
                                                "|^[0-9]{1,2}:[0-9]{2}(:[0-9]{2})?$")); // times
 
+// A list of codes ("1,2,3,40") is not a number.
 bool isNumberLike(const QString& text)
 {
-    return kNumberLike.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
+    return text.count(QLatin1Char(',')) < 2 && kNumberLike.match(text).hasMatch() && text.contains(QRegularExpression(QStringLiteral("[0-9]")));
 }
 
 // Leftmost and rightmost dark column inside a rectangle of the image; (-1, -1) when none.

@@ -49,6 +49,7 @@ struct Expected
     double points;
     QString text;
     int lines = 1;
+    double besidePoints = 0; // the first text beside afterwards; 0: as it was
 };
 
 } // namespace
@@ -99,6 +100,15 @@ void TestTextFitter::fitsTheValue_data()
     QTest::newRow("floor reached: cut with an ellipsis on the cut side")
         << Text{20, 10, "1234567890123", right} << value << QList<Text>{{0, 15, "ABCDEFGHIJK"}}
         << Expected{30 - 13.2, 6, QStringLiteral("\u20264567890123")};
+    // a 16-digit code fills 22.4 mm up to 23.4 with the gap: 12.6 mm left, 13 digits need 15.6 at
+    // 6 pt; with the code at 6 pt too (19.2 mm) there are 15.8
+    QTest::newRow("value beside a value: both go to the floor")
+        << Text{24, 12, "1234567890123", right} << value << QList<Text>{{0, 23, "1234567890123456"}}
+        << Expected{36 - 15.6, 6, "1234567890123", 1, 6};
+    // 15 characters of a name: 21 mm, 14 left; the value is cut
+    QTest::newRow("value beside a name: the name keeps its size")
+        << Text{24, 12, "1234567890123", right} << value << QList<Text>{{0, 23, "NOME DO CLIENTE"}}
+        << Expected{36 - 13.2, 6, QStringLiteral("\u20264567890123"), 1, 7};
     QTest::newRow("left-aligned value cut on the right")
         << Text{0, 10, "1234567890123"} << value << QList<Text>{{15, 10, "ABC"}}
         << Expected{0, 6, QStringLiteral("1234567890\u2026")};
@@ -110,13 +120,18 @@ void TestTextFitter::fitsTheValue_data()
         << Text{20, 10, "123456789", right} << value << QList<Text>{{0, 19.5, "ABCDEFGHIJKLM", {}, 7, 5}}
         << Expected{17.4, 7, "123456789"};
     QTest::newRow("font under the floor is not shrunk")
-        << Text{20, 10, "123456789", right, 5} << value << QList<Text>{{0, 22, "ABCDEFGHIJKLMNO"}}
+        << Text{20, 10, "123456789", right, 5} << value << QList<Text>{{0, 22, "ABCDEFG HIJKLMN"}}
         << Expected{30 - 8, 5, QStringLiteral("\u20263456789")};
     // 38 characters at 6 pt (1.2 mm each) in the 30 mm up to the area's end: 25 a line, broken
     // after the last comma that fits
     QTest::newRow("label too long at the floor wraps")
         << Text{170, 20, "10,20,30,40,50,60,70,80,90,11,22,33,44"} << label << QList<Text>{}
         << Expected{170, 6, "10,20,30,40,50,60,70,80,", 2};
+    // the same with a text on the row below: cut at the floor instead (25 characters with the ellipsis)
+    QTest::newRow("label with a text below it is cut instead")
+        << Text{170, 20, "10,20,30,40,50,60,70,80,90,11,22,33,44"} << label
+        << QList<Text>{{170, 20, "ABC", {}, 7, 3.7}}
+        << Expected{170, 6, QStringLiteral("10,20,30,40,50,60,70,80,\u2026")};
 }
 
 void TestTextFitter::fitsTheValue()
@@ -157,6 +172,8 @@ void TestTextFitter::fitsTheValue()
     QVERIFY2(qAbs(fitted.textX - expected.textX) < 1e-3, qPrintable(QString::number(fitted.textX)));
     QVERIFY(!(fitted.flags & DisplayText::Clip));
     QCOMPARE(int(band.texts().size() - index), expected.lines);
+    if (expected.besidePoints > 0)
+        QCOMPARE(fonts.pointSize(band.texts()[0].font), expected.besidePoints);
     if (expected.lines > 1) {
         // further lines below the first, at the same size, the whole text on the lines
         QString all;

@@ -245,6 +245,7 @@ void TestShippingLayouts::layoutsReadWithEveryBand()
     const QStringList breaks{"NUMERO_PEDIDO", "DESCRICAO_LINHA", "COD_PRODUTO", "PRODUCAO"};
     for (int g = 0; g < 4; ++g)
         QCOMPARE(a.groups()[g]->breakField(), breaks[g]);
+    QVERIFY(a.group("ppGroup1")->reprintOnNewPage());
     QVERIFY(a.group("ppGroup2")->reprintOnNewPage());
     QCOMPARE(a.pageSetup().margins(), QMarginsF(6.35, 6.35, 6.35, 6.35));
     QCOMPARE(a.band("ppHeaderBand1")->height(), 46.6);
@@ -281,10 +282,10 @@ void TestShippingLayouts::analyticControlsWhereTheLayoutPutsThem_data()
     QTest::newRow("plate") << "ABC1D23" << false << 20.6 << -1.0;
     QTest::newRow("line code") << "Linha:" << false << 12.7 << -1.0;
     QTest::newRow("weight title") << "Peso" << true << 66.9 + 5.0 << -1.0;
-    QTest::newRow("pieces title") << "Peças" << true << 95.0 + 10.1 << -1.0;
-    QTest::newRow("box number") << "CX100001" << false << 106.3 << -1.0;
+    QTest::newRow("pieces title") << "Peças" << true << 101.5 + 10.1 << -1.0;
+    QTest::newRow("box number") << "CX100001" << false << 112.8 << -1.0;
     QTest::newRow("order total caption") << "Pedido:" << false << -1.0 << -1.0;
-    QTest::newRow("grand total caption") << "Geral:" << true << 46.3 + 13.5 << -1.0;
+    QTest::newRow("grand total caption") << "Geral:" << true << 39.5 + 13.5 << -1.0;
     QTest::newRow("lot title") << "Lote" << false << 30.4 << -1.0;
     QTest::newRow("expiry caption") << "hasta:" << false << 57.7 << -1.0;
     QTest::newRow("software") << "TARVESSA" << false << 0.0 << -1.0;
@@ -362,11 +363,11 @@ void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem_data()
         {"box caption", false, "Caixa:", true, 122.2, 23.3},
         {"production caption", false, "Produção:", true, 122.2, 26.7},
         {"production start", false, "02/11/2026", false, 123.3, 26.7},
-        {"production end", false, "29/11/2026", false, 138.0, 26.7},
+        {"production end", false, "29/11/2026", false, 139.2, 26.7},
         {"packing caption", false, "Etiqueta:", true, 122.2, 30.2},
         {"movement caption", false, "Movimento:", true, 122.2, 33.6},
         {"invoicing caption", false, "Faturamento:", true, 122.2, 37.0},
-        {"invoicing end", false, "06/12/2026", false, 138.0, 37.0},
+        {"invoicing end", false, "06/12/2026", false, 139.2, 37.0},
         {"unit caption", false, "Fabril:", true, 122.2, 40.5},
         {"details customer", false, "Cliente:", true, 9.5 + 11.6, 46.3 + kRegion},
         {"details customer code", false, "301", true, 22.0 + 16.4, 46.3 + kRegion},
@@ -495,6 +496,17 @@ void TestShippingLayouts::criteriaEcho_data()
                                                 "ppLabel57=05/12/2026",
                                                 "ppLabel119=",
                                                 "ppLabel48=01/12/2026 00:00 a 02/12/2026 00:00"};
+    // a long line list keeps its row: runs of three or more codes as "first-last"
+    const auto lines = [](const char* list) {
+        CriteriaEcho echo;
+        echo.linhas = QString::fromLatin1(list);
+        return echo;
+    };
+    QTest::newRow("forty lines in a row") << lines("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,"
+                                                   "26,27,28,29,30,31,32,33,34,35,36,37,38,39,40")
+                                          << QStringList{"ppLabel45=1-40"};
+    QTest::newRow("runs and single lines") << lines("1,2,3,5,7,8,9,10,12,13") << QStringList{"ppLabel45=1-3,5,7-10,12,13"};
+    QTest::newRow("line list that is not a list of codes") << lines("1,2,x") << QStringList{"ppLabel45=1,2,x"};
 }
 
 void TestShippingLayouts::criteriaEcho()
