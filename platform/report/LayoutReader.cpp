@@ -16,7 +16,7 @@ const QSet<QString> kLayoutKeys{"name",   "units",      "page",    "title", "pag
                                 "detail", "pageFooter", "summary", "groups"};
 const QSet<QString> kPageKeys{"paper", "orientation", "margins"};
 const QSet<QString> kBandKeys{"name", "height", "dynamic", "visible", "controls"};
-const QSet<QString> kGroupKeys{"name", "breakField", "reprintOnNewPage", "header", "footer"};
+const QSet<QString> kGroupKeys{"name", "breakField", "reprintOnNewPage", "reprintHeight", "header", "footer"};
 const QSet<QString> kControlKeys{
     "kind",     "name",   "left",       "top",      "width",           "height",   "caption",
     "field",    "format", "font",       "align",    "visible",         "autoSize", "stretch",
@@ -68,6 +68,7 @@ public:
                 fail(name + "/groups", QStringLiteral("grupo sem nome"));
             ReportGroup& group = report->addGroup(groupName, g.value("breakField").toString());
             group.setReprintOnNewPage(g.value("reprintOnNewPage").toBool(false));
+            group.setReprintHeight(length(g, "reprintHeight"));
             band(g.value("header").toObject(), group.header(), name + "/" + groupName + "/header");
             band(g.value("footer").toObject(), group.footer(), name + "/" + groupName + "/footer");
         }

@@ -9,6 +9,7 @@
 //            "margins": [left, top, right, bottom]},
 //   "title" | "pageHeader" | "detail" | "pageFooter" | "summary": BAND,
 //   "groups": [{"name": "ppGroup1", "breakField": "NUMERO_PEDIDO", "reprintOnNewPage": false,
+//               "reprintHeight": 0 (the top part of the header printed again; 0: all of it),
 //               "header": BAND, "footer": BAND}]
 // }
 // BAND:    {"name": "ppDetailBand1", "height": 3.4, "dynamic": false, "visible": true,

@@ -503,6 +503,13 @@ private:
             BandImage image;
             layoutBand(band, source, row, image);
             image.subReport = nullptr;
+            const double part = groups[g]->reprintHeight();
+            if (part > 0 && part < image.height) {
+                PageDisplayList below;
+                const double cut = image.items.splitAt(part, below);
+                if (cut > 0)
+                    image.height = cut;
+            }
             m_page.append(image.items, left + source->xOffset(), y + used);
             used += image.height;
         }

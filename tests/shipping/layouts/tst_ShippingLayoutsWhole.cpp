@@ -4,7 +4,10 @@
 // 9.999.999.999,999 kg, pieces towards 99.999.999, 20-digit box numbers, 10-digit lots); each
 // page is rendered with poppler and every number of its text layer looked for on the image
 // (NumberInk): inked at both ends of its box, read as one value, apart from its neighbours.
+// The page breaks of a long analytic run keep their meaning: no page opens with a total whose
+// lines are all on the page before, and every page of an order says which order it belongs to.
 #include "NumberInk.h"
+#include "PdfText.h"
 #include "standin/DemoDataGenerator.h"
 
 #include <QFile>
@@ -61,12 +64,15 @@ private slots:
     void initTestCase();
     void numbersAreWholeOnThePage_data();
     void numbersAreWholeOnThePage();
+    void pagesOfALongRunKeepTheirGroups();
 
 private:
     QTemporaryDir m_dir;
     QString m_demo;
     QString m_large;
     qint64 m_loadList = 0;
+
+    void checkNumbers(const QString& pdfPath);
 };
 
 void TestShippingLayoutsWhole::initTestCase()
@@ -152,7 +158,11 @@ void TestShippingLayoutsWhole::numbersAreWholeOnThePage()
                      << criteria << "--pdf" << pdfPath);
     QVERIFY(report.waitForFinished(240000));
     QVERIFY2(report.exitCode() == 0, report.readAllStandardError().constData());
+    checkNumbers(pdfPath);
+}
 
+void TestShippingLayoutsWhole::checkNumbers(const QString& pdfPath)
+{
     NumberInk ink(pdfPath);
     QVERIFY(ink.isValid());
     QVERIFY(ink.pageCount() > 0);
@@ -162,6 +172,40 @@ void TestShippingLayoutsWhole::numbersAreWholeOnThePage()
     QVERIFY(ink.numbersChecked() > 20);
     QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 numbers:\n").arg(faults.size()).arg(ink.numbersChecked()) +
                                           faults.mid(0, 40).join('\n')));
+}
+
+// Every production date of company 1 in the analytic layout: about a hundred pages.
+void TestShippingLayoutsWhole::pagesOfALongRunKeepTheirGroups()
+{
+    const QString pdfPath = m_dir.filePath("long.pdf");
+    QProcess report;
+    report.start(QStringLiteral(ZARNO_BINARY_DIR "/bin/expedicao-report"),
+                 QStringList{"--db", m_demo, "--user", "ZARNO", "--password-file", m_dir.filePath("password"),
+                             "--empresa", "1", "--producao", "01/01/2020,31/12/2026", "--pdf", pdfPath});
+    QVERIFY(report.waitForFinished(240000));
+    QVERIFY2(report.exitCode() == 0, report.readAllStandardError().constData());
+    PdfText pdf(pdfPath);
+    QVERIFY(pdf.pageCount() > 20);
+    QStringList faults;
+    int breaks = 0;
+    for (int page = 1; page < pdf.pageCount(); ++page) {
+        const QStringList lines = pdf.lines(page);
+        // the first line under the page's first column titles
+        int titles = 0;
+        while (titles < lines.size() && !lines[titles].startsWith(QLatin1String("Prod. Descri")))
+            ++titles;
+        if (titles + 1 >= lines.size())
+            continue; // the slaughter-lot summary's own pages
+        ++breaks;
+        if (lines[titles + 1].startsWith(QLatin1String("Total")))
+            faults << QStringLiteral("page %1 opens with \"%2\"").arg(page + 1).arg(lines[titles + 1]);
+        // an order header (new or printed again) above the titles; the criteria above it name none
+        if (!lines.mid(0, titles).join('\n').contains(QLatin1String("Data do Pedido:")))
+            faults << QStringLiteral("page %1 does not say which order it continues").arg(page + 1);
+    }
+    QVERIFY(breaks > 20);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 of %2 pages:\n").arg(faults.size()).arg(breaks) +
+                                          faults.mid(0, 20).join('\n')));
 }
 
 QTEST_MAIN(TestShippingLayoutsWhole)
