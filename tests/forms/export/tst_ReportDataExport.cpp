@@ -456,22 +456,27 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("file");
-        QTest::newRow("folder that does not exist") << kAllItems << "falta/itens.xlsx";
-        QTest::newRow("database error on the second row") << kFailsOnSecondRow << "itens.xlsx";
-        QTest::newRow("a folder as the file") << kAllItems << ".";
+        QTest::addColumn<QString>("cause"); // "@" stands for the fixture's folder
+        QTest::newRow("folder that does not exist") << kAllItems << "falta/itens.xlsx" << "A pasta @/falta não existe";
+        QTest::newRow("database error on the second row") << kFailsOnSecondRow << "itens.xlsx" << "";
+        QTest::newRow("a folder as the file") << kAllItems << "." << "@/. não é um arquivo comum";
     }
 
     void excel2FailureShowsTheOneMessage()
     {
         QFETCH(QString, sql);
         QFETCH(QString, file);
+        QFETCH(QString, cause);
         ExportFixture f(itemTable());
         f.answerBoxes(Button::Ok);
         ReportDataExport service(m_window);
         auto query = f.query(sql);
         service.exportarExcel2(*query, f.path(file));
         QCOMPARE(f.boxes.size(), std::size_t(1));
-        QCOMPARE(f.boxes[0].text, kWorkbookError);
+        // The fixed text, then the cause on a line of its own.
+        QVERIFY2(f.boxes[0].text.startsWith(kWorkbookError + QLatin1Char('\r')), qPrintable(f.boxes[0].text));
+        QVERIFY(f.boxes[0].text.size() > kWorkbookError.size() + 1);
+        QVERIFY2(f.boxes[0].text.endsWith(cause.replace(QLatin1Char('@'), f.folder())), qPrintable(f.boxes[0].text));
         QCOMPARE(f.boxes[0].icon, Icon::Information);
         QCOMPARE(f.otherFiles(), QStringList{});
     }
@@ -536,9 +541,9 @@ private slots:
         QTest::newRow("array order, not field order")
             << R"([{"campo":"QTD","descricao":"Q"},{"campo":"CODIGO","descricao":"C"}])" << 0
             << bom + "Q;C;\r\n7;00123;\r\n;00124;\r\n";
-        QTest::newRow("semicolons removed, quotes and line breaks kept")
+        QTest::newRow("semicolons removed, quotes kept, a line break as a blank, a formula as text")
             << R"([{"campo":"NOTA","descricao":"Nota;1"}])" << 0
-            << bom + "Nota;1;\r\n=1+1;\r\nab \"c\"\nd;\r\n";
+            << bom + "Nota;1;\r\n'=1+1;\r\nab \"c\" d;\r\n";
         QTest::newRow("field the query lacks left out everywhere")
             << R"([{"campo":"FALTA","descricao":"X"},{"campo":"NOME","descricao":"Nome"}])" << 0
             << bom + "Nome;\r\nPICANHA;\r\n;\r\n";
@@ -601,9 +606,9 @@ private slots:
                                                          << "itens.csv"
                                                          << "não tem o membro de texto \"descricao\"";
         QTest::newRow("folder that does not exist") << one << "falta/itens.csv"
-                                                    << "";
+                                                    << "A pasta @/falta não existe";
         QTest::newRow("a folder as the file") << one << "."
-                                              << "";
+                                              << "@/. não é um arquivo comum";
     }
 
     void csvErrors()
@@ -622,7 +627,7 @@ private slots:
             const QString message = QString::fromUtf8(error.what());
             QVERIFY2(message.startsWith(QStringLiteral("Erro ao Gerar Arquivo!\r")), qPrintable(message));
             QVERIFY(message.size() > QStringLiteral("Erro ao Gerar Arquivo!\r").size());
-            QVERIFY2(message.contains(cause), qPrintable(message));
+            QVERIFY2(message.contains(QString(cause).replace(QLatin1Char('@'), f.folder())), qPrintable(message));
         }
         QVERIFY(f.boxes.empty());
         QCOMPARE(f.otherFiles(), QStringList{});
