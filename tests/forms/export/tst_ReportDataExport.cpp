@@ -1,5 +1,6 @@
 // The data export services of the report windows: workbooks read back with openpyxl, CSV files
 // byte by byte, the PDF read back with pdftotext, the messages and questions as the user sees them.
+#include "../../platform/file/SmallDisk.h"
 #include "ExportFixture.h"
 #include "forms/ExportError.h"
 #include "forms/ReportDataExport.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace zarno;
 using forms::ReportDataExport;
@@ -673,6 +675,76 @@ private slots:
                                  service.exportarPdf(report, f.path(QStringLiteral("falta/relatorio.pdf"))));
         QVERIFY(f.boxes.empty());
         QCOMPARE(f.otherFiles(), QStringList{});
+    }
+
+    // --- every service on a full disk --------------------------------------------------------
+
+    // No failure reads as success: the cause in Portuguese with the path, after the service's own
+    // prefix, no success message, the file that was there as it was and nothing new beside it.
+    void fullDiskForEachService_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("prefix"); // before the cause; "thrown:" for errors raised
+        QTest::newRow("exportarPdf") << "pdf" << "relatorio.pdf" << "thrown:";
+        QTest::newRow("exportarExcel") << "excel" << "itens.xlsx" << "thrown:";
+        QTest::newRow("exportarExcel2") << "excel2" << "itens.xlsx" << kWorkbookError + "\r";
+        QTest::newRow("exportarCsvFiltroFields") << "csv" << "itens.csv" << "thrown:Erro ao Gerar Arquivo!\r";
+    }
+
+    void fullDiskForEachService()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, file);
+        QFETCH(QString, prefix);
+        if (::geteuid() != 0) {
+            QFAIL("mounting a small disk needs root (CI runs as root)");
+        }
+        SmallDisk disk(64);
+        QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+        const QString path = disk.filePath(file);
+        writeFile(path, "anterior");
+        QVERIFY(disk.fill(0)); // not even the CSV's few bytes fit
+        const QStringList before = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+
+        ExportFixture f(itemTable());
+        f.answerBoxes(Button::Yes); // "overwrite?" yes; nothing else should be asked
+        ReportDataExport service_(m_window);
+        auto query = f.query(kAllItems);
+        report::MemoryPipeline rows({"N"}, {{QVariant("primeira")}, {QVariant("segunda")}});
+        report::Report report;
+        report.setPipeline(&rows);
+        report.detail().setHeight(5).add(report::ReportControl::dataText("t", "N", 0, 0, 40));
+        QString thrown;
+        try {
+            if (service == "pdf") {
+                service_.exportarPdf(report, path);
+            } else if (service == "excel") {
+                service_.exportarExcel(*query, path, 0);
+            } else if (service == "excel2") {
+                service_.exportarExcel2(*query, path);
+            } else {
+                query->first();
+                service_.exportarCsvFiltroFields(*query, path, R"([{"campo":"CODIGO","descricao":"C"}])");
+            }
+        } catch (const std::exception& error) {
+            thrown = QStringLiteral("thrown:") + QString::fromUtf8(error.what());
+        }
+        const QString cause = QStringLiteral("Disco cheio ao gravar ") + path;
+        QStringList shown;
+        for (const auto& box : f.boxes) {
+            shown << box.text;
+        }
+        if (prefix.startsWith(QStringLiteral("thrown:"))) {
+            QCOMPARE(thrown, prefix + cause);
+            shown.removeAll(kOverwriteQuestion);
+            QCOMPARE(shown, QStringList{});
+        } else {
+            QCOMPARE(thrown, QString());
+            QCOMPARE(shown, QStringList{prefix + cause});
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(fileBytes(path), QByteArray("anterior"));
     }
 
     // --- abrirPlanilha -----------------------------------------------------------------------
