@@ -11,12 +11,17 @@ namespace zarno::forms {
 
 QString RegionalText::fieldText(const db::Field& field)
 {
+    return fieldText(field, QLocale());
+}
+
+QString RegionalText::fieldText(const db::Field& field, const QLocale& regional)
+{
     const db::Value& value = field.value();
     if (value.isNull()) {
         return QString();
     }
     if (value.type() == db::FieldType::Float) {
-        QLocale locale;
+        QLocale locale = regional;
         locale.setNumberOptions(QLocale::OmitGroupSeparator);
         return locale.toString(value.asFloat(), 'g', 15);
     }

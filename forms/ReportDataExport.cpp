@@ -1,9 +1,11 @@
 #include "ReportDataExport.h"
 
+#include "CsvFile.h"
 #include "ExportError.h"
 #include "RegionalText.h"
 #include "WorkbookFile.h"
 #include "platform/db/Query.h"
+#include "platform/file/OutputFile.h"
 #include "platform/report/Report.h"
 #include "platform/ui/MessageBox.h"
 
@@ -11,7 +13,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
@@ -25,6 +26,13 @@ using ui::MessageBox;
 const QString& successMessage()
 {
     static const QString text = QStringLiteral("Relatório exportado com sucesso");
+    return text;
+}
+
+const QString& workbookFailure()
+{
+    static const QString text = QStringLiteral(
+        "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
     return text;
 }
 
@@ -107,11 +115,7 @@ void writeTypedValue(WorkbookFile& book, int sheet, int row, int column, const d
     book.writeText(sheet, row, column, RegionalText::fieldText(field));
 }
 
-struct CsvColumn
-{
-    int field;
-    QString heading;
-};
+using CsvColumn = CsvFile::Column;
 
 QString columnListError(const QString& detail)
 {
@@ -162,14 +166,6 @@ std::vector<CsvColumn> csvColumns(db::Query& query, const QString& jsonColumns)
         }
     }
     return columns;
-}
-
-void writeCsvLine(QSaveFile& file, const QString& line)
-{
-    const QByteArray bytes = line.toUtf8() + "\r\n";
-    if (file.write(bytes) != bytes.size()) {
-        throw ExportError(file.errorString());
-    }
 }
 
 } // namespace
@@ -264,11 +260,11 @@ void ReportDataExport::exportTypedWorkbook(db::Query& query, const QString& path
         if (answer == MessageBox::Button::Yes) {
             abrirPlanilha(path);
         }
-    } catch (...) {
-        MessageBox::dialog(m_window,
-                           QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o "
-                                          "programa: Office ou OpenOffice."),
+    } catch (const std::exception& error) {
+        MessageBox::dialog(m_window, workbookFailure() + QLatin1Char('\r') + QString::fromUtf8(error.what()),
                            MessageBox::Kind::Information);
+    } catch (...) {
+        MessageBox::dialog(m_window, workbookFailure(), MessageBox::Kind::Information);
     }
 }
 
@@ -297,29 +293,11 @@ void ReportDataExport::exportarCsvFiltroFields(db::Query& query, const QString& 
 {
     try {
         const std::vector<CsvColumn> columns = csvColumns(query, jsonColumns);
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) {
-            throw ExportError(file.errorString());
-        }
-        if (file.write("\xEF\xBB\xBF", 3) != 3) {
-            throw ExportError(file.errorString());
-        }
-        QString line;
-        for (const CsvColumn& column : columns) {
-            line += column.heading + QLatin1Char(';');
-        }
-        writeCsvLine(file, line);
-        for (; !query.eof(); query.next()) {
-            line.clear();
-            for (const CsvColumn& column : columns) {
-                line += RegionalText::fieldText(query.field(column.field)).remove(QLatin1Char(';')) +
-                        QLatin1Char(';');
-            }
-            writeCsvLine(file, line);
-        }
-        if (!file.commit()) {
-            throw ExportError(file.errorString());
-        }
+        file::OutputFile output(path);
+        CsvFile csv(output);
+        csv.writeHeader(columns);
+        csv.writeRows(query, columns);
+        output.commit();
     } catch (const std::exception& error) {
         throw ExportError(QStringLiteral("Erro ao Gerar Arquivo!\r") + QString::fromUtf8(error.what()));
     }

@@ -24,22 +24,26 @@
 // of the same window: every export appends one more empty sheet after the first, which is named
 // "Relatório". Then "Exportação concluída! \r\nDeseja visualizar a planilha?" (caption ".:: Processo
 // Concluído ::.", Yes/No); Yes opens the file (abrirPlanilha). Any failure is reported as "Erro ao
-// Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice." and the
-// call returns normally. No overwrite question.
+// Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice." followed
+// by "\r" and the cause ("Disco cheio ao gravar /tmp/x.xlsx") and the call returns normally. No
+// overwrite question.
 //
 // exportarCsvFiltroFields(query, path, json): the JSON array of {"campo", "descricao"} names the
 // columns in order; a column takes part when a field's name equals "campo" exactly (letter case
 // counts). A header line of the "descricao"s, then one line per row from the query's current row
-// on, each value's text with every ";" removed; every item, and so every line, ends with ";";
-// every line, the last too, ends with CR LF; UTF-8 with a byte-order mark. No overwrite question.
-// Any failure, a JSON one included, is an ExportError "Erro ao Gerar Arquivo!\r" + the cause.
+// on, as CsvFile writes them (";" removed from values, decimal comma and dates of the module
+// whatever the locale, line breaks as blanks, a leading apostrophe before what would read as a
+// formula); every item, and so every line, ends with ";"; every line, the last too, ends with
+// CR LF; UTF-8 with a byte-order mark. No overwrite question. Any failure, a JSON one included, is
+// an ExportError "Erro ao Gerar Arquivo!\r" + the cause.
 //
 // exportarPdf(report, path): the overwrite question, then the report printed on its "PDFFile"
 // device to `path` without print dialog (settings the report keeps), then the success message.
 // Print errors go to the caller.
 //
-// Files are written whole or not at all: a failure leaves no partial file, and leaves a file that
-// was there before untouched.
+// Files are written whole or not at all (file::OutputFile): a failure leaves no partial file, and
+// leaves a file that was there before untouched; a target that is not a regular file, or that
+// the user may not write, is refused before any row is read.
 //
 // abrirPlanilha(path) opens a file with the opener; when no way starts, "Não foi possível iniciar o
 // Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!" (caption

@@ -1,7 +1,11 @@
 #include "ReportWorkbook.h"
 
+#include "CsvFile.h"
+#include "ExportError.h"
 #include "ReportDataExport.h"
 #include "WorkbookFile.h"
+#include "platform/file/FileError.h"
+#include "platform/file/OutputFile.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
@@ -397,6 +401,14 @@ void collectLabels(const ReportControl& control, double left, double top, std::v
     }
 }
 
+void writeSheets(WorkbookFile& book, db::Query& rows, report::Report& layout,
+                 const std::vector<ReportWorkbook::CriteriaLine>& criteria)
+{
+    writeData(book, rows, layout);
+    writeTotals(book, layout);
+    writeCriteria(book, criteria);
+}
+
 } // namespace
 
 std::vector<ReportWorkbook::CriteriaLine> ReportWorkbook::printedCriteria(report::Report& layout)
@@ -452,9 +464,15 @@ void ReportWorkbook::write(const QString& path, db::Query& rows, report::Report&
                            const std::vector<CriteriaLine>& criteria)
 {
     WorkbookFile book(path);
-    writeData(book, rows, layout);
-    writeTotals(book, layout);
-    writeCriteria(book, criteria);
+    writeSheets(book, rows, layout, criteria);
+    book.commit();
+}
+
+void ReportWorkbook::write(file::OutputFile& output, db::Query& rows, report::Report& layout,
+                           const std::vector<CriteriaLine>& criteria)
+{
+    WorkbookFile book(output);
+    writeSheets(book, rows, layout, criteria);
     book.commit();
 }
 
@@ -468,6 +486,23 @@ void ReportWorkbook::writeCsv(const QString& path, db::Query& rows)
     rows.first();
     ReportDataExport(nullptr).exportarCsvFiltroFields(
         rows, path, QString::fromUtf8(QJsonDocument(columns).toJson(QJsonDocument::Compact)));
+}
+
+void ReportWorkbook::writeCsv(file::OutputFile& output, db::Query& rows)
+{
+    std::vector<CsvFile::Column> columns;
+    for (int column = 0; column < rows.fieldCount(); ++column) {
+        columns.push_back({column, rows.field(column).name()});
+    }
+    rows.first();
+    CsvFile csv(output);
+    csv.writeHeader(columns);
+    csv.writeRows(rows, columns);
+    try {
+        output.complete();
+    } catch (const file::FileError& error) {
+        throw ExportError(QStringLiteral("Erro ao Gerar Arquivo!\r") + error.message());
+    }
 }
 
 } // namespace zarno::forms

@@ -19,7 +19,10 @@
 // The layout's pipeline is read from its first row; `rows` is moved to its first row.
 //
 // writeCsv(path, rows) writes every field of every row as the CSV export of the report window
-// does (headings are the field names; ";" removed from values; UTF-8 with byte-order mark; CR LF).
+// does (CsvFile; headings are the field names).
+//
+// Given a file::OutputFile instead of a path, both write into it and complete it without renaming
+// it over its target: the caller commits it, with the other outputs of the same run.
 //
 // Failures are exceptions (ExportError for files, the engine's errors for the rows); no partial
 // file is left behind.
@@ -34,6 +37,9 @@ class Query;
 }
 namespace zarno::report {
 class Report;
+}
+namespace zarno::file {
+class OutputFile;
 }
 
 namespace zarno::forms {
@@ -59,6 +65,9 @@ public:
     static void write(const QString& path, db::Query& rows, report::Report& layout,
                       const std::vector<CriteriaLine>& criteria);
     static void writeCsv(const QString& path, db::Query& rows);
+    static void write(file::OutputFile& output, db::Query& rows, report::Report& layout,
+                      const std::vector<CriteriaLine>& criteria);
+    static void writeCsv(file::OutputFile& output, db::Query& rows);
 
     // The group footers' and the grand totals, as "Totais" holds them.
     static std::vector<TotalRow> totals(report::Report& layout);

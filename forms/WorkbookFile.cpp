@@ -1,14 +1,15 @@
 #include "WorkbookFile.h"
 
 #include "ExportError.h"
+#include "platform/file/FileError.h"
+#include "platform/file/OutputFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <sys/statvfs.h>
 #include <xlsxwriter.h>
 
 namespace zarno::forms {
@@ -17,9 +18,70 @@ namespace {
 
 QString writeFailure(const QString& path, const QString& reason)
 {
-    return QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return QStringLiteral("Não foi possível gravar %1: %2").arg(QDir::toNativeSeparators(path), reason);
 }
+
+// What the workbook library's own errors mean to the user.
+QString libraryReason(int error)
+{
+    switch (error) {
+    case LXW_ERROR_MEMORY_MALLOC_FAILED:
+        return QStringLiteral("memória insuficiente");
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED:
+        return QStringLiteral("um texto passa do limite de 32.767 caracteres de uma célula");
+    case LXW_ERROR_WORKSHEET_INDEX_OUT_OF_RANGE:
+        return QStringLiteral("os dados passam do limite de linhas ou colunas de uma planilha");
+    case LXW_ERROR_SHEETNAME_LENGTH_EXCEEDED:
+    case LXW_ERROR_INVALID_SHEETNAME_CHARACTER:
+    case LXW_ERROR_SHEETNAME_START_END_APOSTROPHE:
+    case LXW_ERROR_SHEETNAME_ALREADY_USED:
+        return QStringLiteral("nome de planilha inválido");
+    default:
+        break;
+    }
+    return QStringLiteral("erro %1 da biblioteca de planilhas").arg(error);
+}
+
+// Failures of writing the file out: the system's cause when there is one, a full disk when the
+// folder has no room left, the library's own words otherwise.
+ExportError closeFailure(const QString& path, const QString& writtenPath, int error, int systemError)
+{
+    const bool fileError = error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE ||
+                           error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION ||
+                           error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+    if (fileError && systemError != 0)
+        return ExportError(file::FileError::fromErrno(systemError, path).message());
+    struct statvfs space;
+    if (::statvfs(QFile::encodeName(QFileInfo(writtenPath).path()).constData(), &space) == 0 &&
+        space.f_bavail == 0)
+        return ExportError(file::FileError::diskFull(path).message());
+    return ExportError(writeFailure(path, libraryReason(error)));
+}
+
+// The workbook library prints a line on stderr for failures it also returns; they are worded for
+// the user here instead. While one of these lives, the library's stderr goes nowhere.
+class QuietLibrary
+{
+public:
+    QuietLibrary()
+    {
+        static FILE* const sink = std::fopen("/dev/null", "w");
+        if (sink != nullptr) {
+            m_saved = stderr;
+            stderr = sink;
+        }
+    }
+    ~QuietLibrary()
+    {
+        if (m_saved != nullptr)
+            stderr = m_saved;
+    }
+    QuietLibrary(const QuietLibrary&) = delete;
+    QuietLibrary& operator=(const QuietLibrary&) = delete;
+
+private:
+    FILE* m_saved = nullptr;
+};
 
 const char* numberFormat(WorkbookFile::CellFormat format)
 {
@@ -41,27 +103,29 @@ const char* numberFormat(WorkbookFile::CellFormat format)
 
 WorkbookFile::WorkbookFile(const QString& path) : m_path(path)
 {
-    const QFileInfo target(path);
-    if (path.isEmpty() || target.isDir()) {
-        throw ExportError(writeFailure(path, QStringLiteral("o caminho não é um arquivo")));
+    // The target is checked and the temporary file made here, so that an unwritable folder fails
+    // before any row is read.
+    try {
+        m_ownOutput = std::make_unique<file::OutputFile>(path);
+    } catch (const file::FileError& error) {
+        throw ExportError(error.message());
     }
-    if (!target.dir().exists()) {
-        throw ExportError(writeFailure(path, QStringLiteral("a pasta não existe")));
-    }
-    // Created here so that an unwritable folder fails before any row is read; the workbook writer
-    // then writes its output over this empty file.
-    QTemporaryFile temporary(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
-    temporary.setAutoRemove(false);
-    if (!temporary.open()) {
-        throw ExportError(writeFailure(path, temporary.errorString()));
-    }
-    m_temporaryPath = temporary.fileName();
-    temporary.close();
+    m_output = m_ownOutput.get();
+    openWorkbook();
+}
 
-    m_workbook = workbook_new(QFile::encodeName(m_temporaryPath).constData());
+WorkbookFile::WorkbookFile(file::OutputFile& output) : m_output(&output), m_path(output.target())
+{
+    openWorkbook();
+}
+
+void WorkbookFile::openWorkbook()
+{
+    QuietLibrary quiet;
+    m_workbook = workbook_new(QFile::encodeName(m_output->temporaryPath()).constData());
     if (m_workbook == nullptr) {
         discard();
-        throw ExportError(writeFailure(path, QStringLiteral("memória insuficiente")));
+        throw ExportError(writeFailure(m_path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED)));
     }
 }
 
@@ -70,26 +134,28 @@ WorkbookFile::~WorkbookFile()
     discard();
 }
 
-void WorkbookFile::discard()
+void WorkbookFile::closeWorkbook()
 {
     if (m_workbook != nullptr) {
-        // Closing is the only way to release the writer; its output is thrown away below.
+        // Closing is the only way to release the writer; what it writes is thrown away.
+        QuietLibrary quiet;
         workbook_close(m_workbook);
         m_workbook = nullptr;
     }
-    if (!m_temporaryPath.isEmpty()) {
-        QFile::remove(m_temporaryPath);
-        m_temporaryPath.clear();
-    }
+}
+
+void WorkbookFile::discard()
+{
+    closeWorkbook();
+    if (m_ownOutput)
+        m_ownOutput->discard();
 }
 
 void WorkbookFile::check(int error, const char* what) const
 {
     if (error != LXW_NO_ERROR) {
-        throw ExportError(writeFailure(
-            m_path,
-            QStringLiteral("%1 (%2)").arg(QString::fromUtf8(lxw_strerror(static_cast<lxw_error>(error))),
-                                          QString::fromLatin1(what))));
+        Q_UNUSED(what);
+        throw ExportError(writeFailure(m_path, libraryReason(error)));
     }
 }
 
@@ -172,25 +238,27 @@ void WorkbookFile::commit()
 {
     lxw_workbook* workbook = m_workbook;
     m_workbook = nullptr;
-    const lxw_error closed = workbook_close(workbook);
+    lxw_error closed;
+    int systemError;
+    {
+        QuietLibrary quiet;
+        errno = 0;
+        closed = workbook_close(workbook);
+        systemError = errno;
+    }
     if (closed != LXW_NO_ERROR) {
+        const ExportError failure = closeFailure(m_path, m_output->temporaryPath(), closed, systemError);
         discard();
-        check(closed, "saving");
+        throw failure;
     }
-    // The temporary file was made private; the workbook gets the permissions of the file it
-    // replaces, or those of a new document.
-    const QFileDevice::Permissions permissions =
-        QFile::exists(m_path) ? QFile::permissions(m_path)
-                              : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
-                                 QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    QFile::setPermissions(m_temporaryPath, permissions);
-    if (std::rename(QFile::encodeName(m_temporaryPath).constData(), QFile::encodeName(m_path).constData()) !=
-        0) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));
+    try {
+        m_output->complete();
+        if (m_ownOutput)
+            m_ownOutput->commit();
+    } catch (const file::FileError& error) {
         discard();
-        throw ExportError(writeFailure(m_path, reason));
+        throw ExportError(error.message());
     }
-    m_temporaryPath.clear();
 }
 
 } // namespace zarno::forms

@@ -1,22 +1,30 @@
 #pragma once
 // WorkbookFile: an Excel 2007 workbook (.xlsx) written to one path, all or nothing.
 //
-// The workbook is written to a temporary file beside the target and moved over the target only by
-// commit(), so a failure at any step (a folder that does not exist or cannot be written, a full
-// disk, a value the format cannot hold) leaves no partial file behind and an existing file at the
-// target untouched. A WorkbookFile destroyed without commit() discards what it wrote.
+// The workbook is written into a file::OutputFile: a temporary file beside the target, moved over
+// the target only by commit(), so a failure at any step (a folder that does not exist or cannot be
+// written, a full disk, a value the format cannot hold) leaves no partial file behind and an
+// existing file at the target untouched; the target is checked and the temporary file made when
+// the WorkbookFile is. A WorkbookFile destroyed without commit() discards what it wrote. Given an
+// OutputFile of its caller, commit() only completes it, and the caller renames it (with other
+// outputs of the same run). The workbook library says nothing on standard error: its failures are
+// worded here.
 //
 // Sheets are added in order and addressed by their index; rows and columns are 0-based. Text is
 // always stored as text: a value such as "=1+1" or "@SUM(A1)" is never a formula. Dates are
 // day counts since 30/12/1899 (the module's date-time values), which is the workbook's own date
 // serial for every date from 01/03/1900 on.
 //
-// Every failure is an ExportError naming what went wrong.
+// Every failure is an ExportError with the cause and the path in Portuguese.
 
 #include <QString>
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace zarno::file {
+class OutputFile;
+}
 
 struct lxw_workbook;
 struct lxw_worksheet;
@@ -41,6 +49,7 @@ public:
     static constexpr double DefaultColumnWidth = 8.43;
 
     explicit WorkbookFile(const QString& path);
+    explicit WorkbookFile(file::OutputFile& output);
     ~WorkbookFile();
     WorkbookFile(const WorkbookFile&) = delete;
     WorkbookFile& operator=(const WorkbookFile&) = delete;
@@ -54,17 +63,20 @@ public:
     void setAutoFilter(int sheet, int firstRow, int firstColumn, int lastRow, int lastColumn);
     void freezeRows(int sheet, int rows);
 
-    // Writes the workbook and moves it over the target path.
+    // Writes the workbook and moves it over the target path (completes the caller's output).
     void commit();
 
 private:
     lxw_worksheet* sheetAt(int sheet) const;
     lxw_format* format(CellFormat format);
     void check(int error, const char* what) const;
+    void openWorkbook();
+    void closeWorkbook();
     void discard();
 
+    std::unique_ptr<file::OutputFile> m_ownOutput;
+    file::OutputFile* m_output = nullptr;
     QString m_path;
-    QString m_temporaryPath;
     lxw_workbook* m_workbook = nullptr;
     std::vector<lxw_worksheet*> m_sheets;
     std::map<CellFormat, lxw_format*> m_formats;

@@ -15,6 +15,7 @@ PACKAGES=(
   fonts-liberation fonts-dejavu-core fonts-droid-fallback fonts-symbola fontconfig xvfb xauth
   cups cups-client cups-bsd printer-driver-cups-pdf
   python3 python3-openpyxl
+  libreoffice-calc-nogui
   clang-format
 )
 export DEBIAN_FRONTEND=noninteractive

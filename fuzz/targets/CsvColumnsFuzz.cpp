@@ -3,6 +3,7 @@
 // whose header line is the descriptions of the matching items, in the order given, and whose row
 // line names only fields of the query, in that same order; or an ExportError with the export's
 // prefix and no file left behind. Which of the two is decided here from the JSON alone.
+#include "forms/CsvFile.h"
 #include "forms/ExportError.h"
 #include "forms/ReportDataExport.h"
 #include "fuzz/FuzzCheck.h"
@@ -116,8 +117,9 @@ std::optional<std::vector<Column>> expectedColumns(const QByteArray& json)
 QByteArray headerLine(const std::vector<Column>& columns)
 {
     QString line;
+    // Headings are cells like any other: a formula's start is quoted, line breaks are blanks.
     for (const Column& column : columns)
-        line += column.heading + QLatin1Char(';');
+        line += forms::CsvFile::cellText(column.heading) + QLatin1Char(';');
     return line.toUtf8() + "\r\n";
 }
 

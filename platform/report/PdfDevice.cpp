@@ -5,32 +5,67 @@
 #include "ReportDocument.h"
 #include "ReportError.h"
 #include "Units.h"
+#include "platform/file/FileError.h"
+#include "platform/file/OutputFile.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <memory>
 
 namespace zarno::report {
 namespace {
 constexpr int kPdfResolution = 1200;
+
+// The output file as the report engine reports its errors.
+template <typename Step>
+void asReportError(Step step)
+{
+    try {
+        step();
+    } catch (const file::FileError& error) {
+        throw ReportError(error.message());
+    }
 }
+
+std::unique_ptr<file::OutputFile> openOutput(const QString& path)
+{
+    std::unique_ptr<file::OutputFile> file;
+    asReportError([&] { file = std::make_unique<file::OutputFile>(path); });
+    return file;
+}
+
+} // namespace
 
 void PdfDevice::print(Report& report)
 {
     if (report.outputFileName().isEmpty())
         throw ReportError(QStringLiteral("Informe o nome do arquivo PDF do relatório."));
+    const auto file = openOutput(report.outputFileName());
+    printTo(report, *file);
+    asReportError([&] { file->commit(); });
+}
+
+void PdfDevice::printTo(Report& report, file::OutputFile& file)
+{
     ReportDocument document;
     report.generate(document);
-    write(document, report.outputFileName());
+    write(document, file);
 }
 
 void PdfDevice::write(const ReportDocument& document, const QString& path)
 {
+    const auto file = openOutput(path);
+    write(document, *file);
+    asReportError([&] { file->commit(); });
+}
+
+void PdfDevice::write(const ReportDocument& document, file::OutputFile& file)
+{
     bool written = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setResolution(kPdfResolution);
         writer.setCreator(QStringLiteral("Relatório de Expedição"));
         writer.setTitle(document.title());
@@ -45,23 +80,22 @@ void PdfDevice::write(const ReportDocument& document, const QString& path)
             try {
                 PageRenderer renderer(document);
                 const double pixelsPerMm = kPdfResolution / kMmPerInch;
-                for (int i = 0; i < document.pageCount(); ++i) {
+                // A write that failed (a full disk) ends the pages; complete() below says why.
+                for (int i = 0; i < document.pageCount() && !file.hasFailed(); ++i) {
                     if (i > 0)
                         writer.newPage();
                     renderer.paint(painter, i, pixelsPerMm);
                 }
             } catch (...) {
                 painter.end();
-                QFile::remove(path);
                 throw;
             }
             written = painter.end();
         }
     }
-    if (!written) {
-        QFile::remove(path);
-        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(path));
-    }
+    asReportError([&] { file.complete(); });
+    if (!written)
+        throw ReportError(QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(file.target()));
 }
 
 } // namespace zarno::report

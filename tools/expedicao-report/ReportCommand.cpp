@@ -1,9 +1,14 @@
 #include "ReportCommand.h"
 
+#include "InterruptCleanup.h"
+#include "ReportOutputs.h"
 #include "forms/ReportWorkbook.h"
 #include "forms/TNumEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/file/OutputFile.h"
+#include "platform/file/StandardOutput.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/ErrorGuard.h"
@@ -172,32 +177,32 @@ int ReportCommand::explain(TF_RExpedicao& w)
     if (!request)
         return Stopped;
     m_out << QString::fromUtf8(shipping::ExplainJson::render(*request));
-    m_out.flush();
+    file::StandardOutput::finish(m_out);
     return Done;
 }
 
-int ReportCommand::report(TF_RExpedicao& w)
+int ReportCommand::report(TF_RExpedicao& w, ReportOutputs& outputs)
 {
     const ReportCommandOptions& o = m_options;
     shipping::ShippingRun::setOutput(
-        [&o](TF_RExpedicao& window, const shipping::ReportRequest& request, bool) {
+        [&o, &outputs](TF_RExpedicao& window, const shipping::ReportRequest& request, bool) {
             auto prepared = shipping::ShippingRun::reportFor(window, request);
-            if (!o.pdf.isEmpty()) {
-                prepared.report->setDeviceType(QStringLiteral("PDFFile"));
-                prepared.report->setOutputFileName(o.pdf);
-                prepared.report->print();
-            }
-            if (!o.xlsx.isEmpty())
-                forms::ReportWorkbook::write(o.xlsx, window.Q_Expedicao, *prepared.report,
+            // Every file to its temporary file first; the targets are replaced only when all
+            // of them, and the printing, succeeded.
+            if (file::OutputFile* pdf = outputs.pdf())
+                report::PdfDevice::printTo(*prepared.report, *pdf);
+            if (file::OutputFile* workbook = outputs.workbook())
+                forms::ReportWorkbook::write(*workbook, window.Q_Expedicao, *prepared.report,
                                              forms::ReportWorkbook::printedCriteria(*prepared.report));
-            if (!o.csv.isEmpty())
-                forms::ReportWorkbook::writeCsv(o.csv, window.Q_Expedicao);
+            if (file::OutputFile* csv = outputs.csv())
+                forms::ReportWorkbook::writeCsv(*csv, window.Q_Expedicao);
             if (o.print) {
                 report::installReportDevices();
                 prepared.report->setDeviceType(QStringLiteral("Printer"));
                 prepared.report->setPrinterName(o.queue);
                 prepared.report->print();
             }
+            outputs.commit();
         });
     const auto outcome = shipping::ShippingRun::run(w, o.print ? w.B_Imprime : w.B_Visualiza);
     shipping::ShippingRun::resetOutput();
@@ -223,7 +228,16 @@ int ReportCommand::run()
         writeError(database ? QString::fromStdString(database->message()) : QString::fromUtf8(error.what()));
         m_handlerFailed = true;
     });
+    InterruptCleanup::install();
+    ReportOutputs outputs(m_options);
     try {
+        outputs.check(m_options.database);
+    } catch (const OutputRefused& error) {
+        writeError(QStringLiteral("expedicao-report: ") + QString::fromUtf8(error.what()));
+        return Usage;
+    }
+    try {
+        outputs.open();
         login();
         TF_RExpedicao window;
         window.show();
@@ -235,7 +249,7 @@ int ReportCommand::run()
         chooseTypeAndOptions(window);
         if (m_handlerFailed)
             return Failed;
-        return m_options.explain ? explain(window) : report(window);
+        return m_options.explain ? explain(window) : report(window, outputs);
     } catch (const ui::SilentAbort&) {
         return Stopped;
     } catch (const LateUsageError& error) {

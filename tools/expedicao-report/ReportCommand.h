@@ -6,8 +6,16 @@
 // (ShippingRun) with the report written to a PDF file and/or printed, or only explained as JSON.
 // The window's messages go to standard error, a carriage return written as a line break.
 //
-// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold), 3 a check of the
-// window stopped the run, 4 a database or output error.
+// The files of a run (--pdf, --xlsx, --csv) are written all or nothing (ReportOutputs): outputs
+// that could never be right are refused before any work, every file goes to its temporary file
+// first and the targets are replaced only when all succeeded. SIGINT and SIGTERM remove the
+// temporary files and end the run with 130 / 143 (InterruptCleanup). The explanation on standard
+// output is checked to its end.
+//
+// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold, an output that could
+// never be written: not a regular file, the database, two outputs on one file), 3 a check of the
+// window stopped the run, 4 a database or output error (a full disk, a missing folder, no
+// permission, standard output lost), 130 / 143 interrupted.
 
 #include "ReportCommandOptions.h"
 
@@ -22,6 +30,8 @@ class TF_RExpedicao;
 }
 
 namespace zarno::tools {
+
+class ReportOutputs;
 
 class ReportCommand
 {
@@ -45,7 +55,7 @@ private:
     void fillCriteria(shipping::TF_RExpedicao& window);
     void chooseTypeAndOptions(shipping::TF_RExpedicao& window);
     int explain(shipping::TF_RExpedicao& window);
-    int report(shipping::TF_RExpedicao& window);
+    int report(shipping::TF_RExpedicao& window, ReportOutputs& outputs);
     void writeError(const QString& text);
 
     const ReportCommandOptions& m_options;

@@ -6,6 +6,7 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/db/oracle/OracleDialect.h"
+#include "platform/file/StandardOutput.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -73,7 +74,10 @@ int main(int argc, char** argv)
         return 2;
     }
     try {
-        return options.translateOnly ? translate(options, out) : run(options, out);
+        const int status = options.translateOnly ? translate(options, out) : run(options, out);
+        // Rows that never reached their reader are a failure, not a result.
+        zarno::file::StandardOutput::finish(out);
+        return status;
     } catch (const DatabaseError& e) {
         out.flush();
         std::cerr << e.message() << "\n";

@@ -1,5 +1,6 @@
 // The data export services of the report windows: workbooks read back with openpyxl, CSV files
 // byte by byte, the PDF read back with pdftotext, the messages and questions as the user sees them.
+#include "../../platform/file/SmallDisk.h"
 #include "ExportFixture.h"
 #include "forms/ExportError.h"
 #include "forms/ReportDataExport.h"
@@ -16,6 +17,7 @@
 #include <cmath>
 #include <functional>
 #include <stdexcept>
+#include <unistd.h>
 
 using namespace zarno;
 using forms::ReportDataExport;
@@ -456,22 +458,27 @@ private slots:
     {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("file");
-        QTest::newRow("folder that does not exist") << kAllItems << "falta/itens.xlsx";
-        QTest::newRow("database error on the second row") << kFailsOnSecondRow << "itens.xlsx";
-        QTest::newRow("a folder as the file") << kAllItems << ".";
+        QTest::addColumn<QString>("cause"); // "@" stands for the fixture's folder
+        QTest::newRow("folder that does not exist") << kAllItems << "falta/itens.xlsx" << "A pasta @/falta não existe";
+        QTest::newRow("database error on the second row") << kFailsOnSecondRow << "itens.xlsx" << "";
+        QTest::newRow("a folder as the file") << kAllItems << "." << "@/. não é um arquivo comum";
     }
 
     void excel2FailureShowsTheOneMessage()
     {
         QFETCH(QString, sql);
         QFETCH(QString, file);
+        QFETCH(QString, cause);
         ExportFixture f(itemTable());
         f.answerBoxes(Button::Ok);
         ReportDataExport service(m_window);
         auto query = f.query(sql);
         service.exportarExcel2(*query, f.path(file));
         QCOMPARE(f.boxes.size(), std::size_t(1));
-        QCOMPARE(f.boxes[0].text, kWorkbookError);
+        // The fixed text, then the cause on a line of its own.
+        QVERIFY2(f.boxes[0].text.startsWith(kWorkbookError + QLatin1Char('\r')), qPrintable(f.boxes[0].text));
+        QVERIFY(f.boxes[0].text.size() > kWorkbookError.size() + 1);
+        QVERIFY2(f.boxes[0].text.endsWith(cause.replace(QLatin1Char('@'), f.folder())), qPrintable(f.boxes[0].text));
         QCOMPARE(f.boxes[0].icon, Icon::Information);
         QCOMPARE(f.otherFiles(), QStringList{});
     }
@@ -536,9 +543,9 @@ private slots:
         QTest::newRow("array order, not field order")
             << R"([{"campo":"QTD","descricao":"Q"},{"campo":"CODIGO","descricao":"C"}])" << 0
             << bom + "Q;C;\r\n7;00123;\r\n;00124;\r\n";
-        QTest::newRow("semicolons removed, quotes and line breaks kept")
+        QTest::newRow("semicolons removed, quotes kept, a line break as a blank, a formula as text")
             << R"([{"campo":"NOTA","descricao":"Nota;1"}])" << 0
-            << bom + "Nota;1;\r\n=1+1;\r\nab \"c\"\nd;\r\n";
+            << bom + "Nota;1;\r\n'=1+1;\r\nab \"c\" d;\r\n";
         QTest::newRow("field the query lacks left out everywhere")
             << R"([{"campo":"FALTA","descricao":"X"},{"campo":"NOME","descricao":"Nome"}])" << 0
             << bom + "Nome;\r\nPICANHA;\r\n;\r\n";
@@ -601,9 +608,9 @@ private slots:
                                                          << "itens.csv"
                                                          << "não tem o membro de texto \"descricao\"";
         QTest::newRow("folder that does not exist") << one << "falta/itens.csv"
-                                                    << "";
+                                                    << "A pasta @/falta não existe";
         QTest::newRow("a folder as the file") << one << "."
-                                              << "";
+                                              << "@/. não é um arquivo comum";
     }
 
     void csvErrors()
@@ -622,7 +629,7 @@ private slots:
             const QString message = QString::fromUtf8(error.what());
             QVERIFY2(message.startsWith(QStringLiteral("Erro ao Gerar Arquivo!\r")), qPrintable(message));
             QVERIFY(message.size() > QStringLiteral("Erro ao Gerar Arquivo!\r").size());
-            QVERIFY2(message.contains(cause), qPrintable(message));
+            QVERIFY2(message.contains(QString(cause).replace(QLatin1Char('@'), f.folder())), qPrintable(message));
         }
         QVERIFY(f.boxes.empty());
         QCOMPARE(f.otherFiles(), QStringList{});
@@ -668,6 +675,76 @@ private slots:
                                  service.exportarPdf(report, f.path(QStringLiteral("falta/relatorio.pdf"))));
         QVERIFY(f.boxes.empty());
         QCOMPARE(f.otherFiles(), QStringList{});
+    }
+
+    // --- every service on a full disk --------------------------------------------------------
+
+    // No failure reads as success: the cause in Portuguese with the path, after the service's own
+    // prefix, no success message, the file that was there as it was and nothing new beside it.
+    void fullDiskForEachService_data()
+    {
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("prefix"); // before the cause; "thrown:" for errors raised
+        QTest::newRow("exportarPdf") << "pdf" << "relatorio.pdf" << "thrown:";
+        QTest::newRow("exportarExcel") << "excel" << "itens.xlsx" << "thrown:";
+        QTest::newRow("exportarExcel2") << "excel2" << "itens.xlsx" << kWorkbookError + "\r";
+        QTest::newRow("exportarCsvFiltroFields") << "csv" << "itens.csv" << "thrown:Erro ao Gerar Arquivo!\r";
+    }
+
+    void fullDiskForEachService()
+    {
+        QFETCH(QString, service);
+        QFETCH(QString, file);
+        QFETCH(QString, prefix);
+        if (::geteuid() != 0) {
+            QFAIL("mounting a small disk needs root (CI runs as root)");
+        }
+        SmallDisk disk(64);
+        QVERIFY2(disk.mounted(), qPrintable(disk.error()));
+        const QString path = disk.filePath(file);
+        writeFile(path, "anterior");
+        QVERIFY(disk.fill(0)); // not even the CSV's few bytes fit
+        const QStringList before = QDir(disk.path()).entryList(QDir::Files | QDir::Hidden);
+
+        ExportFixture f(itemTable());
+        f.answerBoxes(Button::Yes); // "overwrite?" yes; nothing else should be asked
+        ReportDataExport service_(m_window);
+        auto query = f.query(kAllItems);
+        report::MemoryPipeline rows({"N"}, {{QVariant("primeira")}, {QVariant("segunda")}});
+        report::Report report;
+        report.setPipeline(&rows);
+        report.detail().setHeight(5).add(report::ReportControl::dataText("t", "N", 0, 0, 40));
+        QString thrown;
+        try {
+            if (service == "pdf") {
+                service_.exportarPdf(report, path);
+            } else if (service == "excel") {
+                service_.exportarExcel(*query, path, 0);
+            } else if (service == "excel2") {
+                service_.exportarExcel2(*query, path);
+            } else {
+                query->first();
+                service_.exportarCsvFiltroFields(*query, path, R"([{"campo":"CODIGO","descricao":"C"}])");
+            }
+        } catch (const std::exception& error) {
+            thrown = QStringLiteral("thrown:") + QString::fromUtf8(error.what());
+        }
+        const QString cause = QStringLiteral("Disco cheio ao gravar ") + path;
+        QStringList shown;
+        for (const auto& box : f.boxes) {
+            shown << box.text;
+        }
+        if (prefix.startsWith(QStringLiteral("thrown:"))) {
+            QCOMPARE(thrown, prefix + cause);
+            shown.removeAll(kOverwriteQuestion);
+            QCOMPARE(shown, QStringList{});
+        } else {
+            QCOMPARE(thrown, QString());
+            QCOMPARE(shown, QStringList{prefix + cause});
+        }
+        QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), before);
+        QCOMPARE(fileBytes(path), QByteArray("anterior"));
     }
 
     // --- abrirPlanilha -----------------------------------------------------------------------

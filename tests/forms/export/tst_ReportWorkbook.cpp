@@ -319,7 +319,7 @@ private slots:
         const QString path = f.path(QStringLiteral("relatorio.csv"));
         ReportWorkbook::writeCsv(path, *rows);
         QCOMPARE(fileBytes(path),
-                 QByteArray("\xEF\xBB\xBFPEDIDO;PESO;NOTA;\r\n10;1234,5;=1+1;\r\n10;10,125;;\r\n"
+                 QByteArray("\xEF\xBB\xBFPEDIDO;PESO;NOTA;\r\n10;1234,5;'=1+1;\r\n10;10,125;;\r\n"
                             "10;3,3;ab;\r\n"));
     }
 

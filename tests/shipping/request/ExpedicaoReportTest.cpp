@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     "Código de linha inválido na lista de linhas: \"\"!!!"},
         CommandCase{"no rows: both lines of the message",
-                    {"--empresa", "1", "--romaneio", "0", "--pdf", "/dev/null"},
+                    {"--empresa", "1", "--romaneio", "0", "--pdf", "sem-linhas.pdf"},
                     1,
                     "Por favor verifique se seu usuário pode visualizar todas as regiões de venda ou se tem "
                     "permissão em pelo menos uma!"},
