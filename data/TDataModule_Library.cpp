@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QRegularExpression>
+#include <cctype>
 #include <cstdio>
 
 namespace zarno {
@@ -167,15 +168,46 @@ void TDataModule_Library::DataModuleCreate(const QString& hostExecutableDir)
     m_siLangDispatcher_Main->setLocalizer(std::move(localizer));
 }
 
+// The role password is a word of letters, digits, "_", "$" and "#" (isPlainRolePassword): it is
+// masked where it stands as a whole word, never inside other words, where masking a short
+// password ("a") would garble the message and tell the password by the letters it takes away. A
+// short one is a common word as often as not ("or"): it is masked only where a message quotes it
+// as a token ('or', "or"), the way a server echoes a statement's word.
 std::string TDataModule_Library::masked(const std::string& text) const
 {
+    constexpr std::size_t kShortPassword = 8;
     const std::string secret = m_settings.rolePassword().toStdString();
     if (secret.empty())
         return text;
-    std::string result = text;
-    for (auto at = result.find(secret); at != std::string::npos; at = result.find(secret, at + 8))
-        result.replace(at, secret.size(), "********");
-    return result;
+    const auto wordCharacter = [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '$' || c == '#';
+    };
+    const auto quote = [](char c) { return c == '\'' || c == '"'; };
+    std::string result;
+    std::size_t from = 0;
+    for (auto at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 1)) {
+        const std::size_t end = at + secret.size();
+        const char before = at == 0 ? ' ' : text[at - 1];
+        const char after = end == text.size() ? ' ' : text[end];
+        const bool whole = !wordCharacter(before) && !wordCharacter(after);
+        const bool quoted = at > 0 && end < text.size() && quote(before) && after == before;
+        if (!whole || (secret.size() < kShortPassword && !quoted) || at < from)
+            continue;
+        result.append(text, from, at - from).append("********");
+        from = end;
+    }
+    return result.append(text, from, std::string::npos);
+}
+
+// Only what follows IDENTIFIED BY in the role statement is the password: the statement is ours.
+std::string TDataModule_Library::maskedRoleStatement(const std::string& statement) const
+{
+    const std::string start = kRoleStatementStart.toStdString();
+    if (statement.rfind(start, 0) != 0 || m_settings.rolePassword().isEmpty())
+        return masked(statement);
+    const std::string rest = statement.substr(start.size());
+    const std::string secret = m_settings.rolePassword().toStdString();
+    return start + (rest == secret ? std::string("********") : masked(rest));
 }
 
 void TDataModule_Library::refuseLoginWithoutSettings() const
@@ -213,7 +245,7 @@ void TDataModule_Library::Database1AfterConnect(db::Database& sender)
     try {
         execute(query, roleStatement());
     } catch (const db::DatabaseError& e) {
-        throw db::DatabaseError(e.category(), masked(e.message()), masked(e.statement()));
+        throw db::DatabaseError(e.category(), masked(e.message()), maskedRoleStatement(e.statement()));
     }
     execute(query, QStringLiteral("BEGIN ZARNO.SET_NLS_PARAMETERS; END;"));
     query.sql().setLines({kSetEmpresa});

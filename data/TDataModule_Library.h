@@ -70,6 +70,7 @@ private:
     void refuseLoginWithoutSettings() const;
     QString roleStatement() const;
     std::string masked(const std::string& text) const;
+    std::string maskedRoleStatement(const std::string& statement) const;
 
     ModuleSettings m_settings;
     std::optional<QString> m_settingsProblem;

@@ -4,6 +4,7 @@
 #include "HostSession.h"
 #include "SecretHash.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/sqlite/SqliteErrorText.h"
 
 #include <sqlite3.h>
 
@@ -20,18 +21,47 @@ constexpr const char* kLogonDenied = "ORA-01017: invalid username/password; logo
     throw DatabaseError(DatabaseError::Category::Database, text);
 }
 
-bool hasUserTable(sqlite3* db)
+[[noreturn]] void databaseFailure(sqlite3* db, const char* sql)
+{
+    throw DatabaseError(DatabaseError::Category::Database,
+                        db::oracleStyleMessage(sqlite3_extended_errcode(db), sqlite3_errmsg(db)), sql);
+}
+
+// Finalizes a statement of the login check on every path.
+struct LoginStatement
 {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db,
-                           "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.STANDIN_USER'",
-                           -1, &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
+    LoginStatement(sqlite3* db, const char* sql)
+    {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            stmt = nullptr;
+            databaseFailure(db, sql);
+        }
     }
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    sqlite3_finalize(stmt);
-    return found;
+    ~LoginStatement() { sqlite3_finalize(stmt); }
+    LoginStatement(const LoginStatement&) = delete;
+    LoginStatement& operator=(const LoginStatement&) = delete;
+};
+
+// One row or none; any other outcome (a lock held past the busy timeout, a damaged file) is the
+// database's error, never "not found": a login must not pass because the users could not be read.
+bool stepOnce(sqlite3* db, sqlite3_stmt* stmt, const char* sql)
+{
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    databaseFailure(db, sql);
+}
+
+bool hasUserTable(sqlite3* db)
+{
+    static const char* const sql =
+        "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'SYS.STANDIN_USER'";
+    LoginStatement query(db, sql);
+    return stepOnce(db, query.stmt, sql);
 }
 
 struct Account
@@ -42,26 +72,20 @@ struct Account
 
 bool findAccount(sqlite3* db, const QString& userName, Account& account)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(
-            db, "SELECT PASSWORD_HASH, ACCOUNT_STATUS FROM \"SYS.STANDIN_USER\" WHERE USERNAME = ?1", -1,
-            &stmt, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return false;
-    }
+    static const char* const sql =
+        "SELECT PASSWORD_HASH, ACCOUNT_STATUS FROM \"SYS.STANDIN_USER\" WHERE USERNAME = ?1";
+    LoginStatement query(db, sql);
     const QByteArray name = userName.toUtf8();
-    sqlite3_bind_text(stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
-    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
-    if (found) {
-        auto text = [stmt](int column) {
-            const unsigned char* value = sqlite3_column_text(stmt, column);
-            return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
-        };
-        account.passwordHash = text(0);
-        account.status = text(1);
-    }
-    sqlite3_finalize(stmt);
-    return found;
+    sqlite3_bind_text(query.stmt, 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+    if (!stepOnce(db, query.stmt, sql))
+        return false;
+    auto text = [&query](int column) {
+        const unsigned char* value = sqlite3_column_text(query.stmt, column);
+        return value ? std::string(reinterpret_cast<const char*>(value)) : std::string();
+    };
+    account.passwordHash = text(0);
+    account.status = text(1);
+    return true;
 }
 
 // Statements of a session read the stored password hashes as null, as a user of a real server
@@ -83,8 +107,9 @@ int guardSecrets(void* sessionData, int action, const char* table, const char* c
 
 void HostServer::checkLogin(sqlite3* db, const QString& userName, const QString& password)
 {
+    // A file without the server's user table is no server this stand-in can log in to.
     if (!hasUserTable(db))
-        return;
+        refuse(kLogonDenied);
     Account account;
     const QString name = userName.trimmed().toUpper();
     // The password is checked before the account status so that a locked account tells nothing

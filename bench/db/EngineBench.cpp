@@ -5,6 +5,7 @@
 #include "platform/db/EngineSession.h"
 #include "platform/db/Query.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@ struct BenchDatabase
     {
         ParamList p;
         p.setValue("SERVER NAME", dir.filePath("bench.db"));
+        QFile(dir.filePath("bench.db")).open(QIODevice::WriteOnly); // opening never creates it
         handle = EngineSession::instance().openDatabase("SQLITE", p);
         auto c = EngineSession::instance().connection(handle);
         auto run = [&](const std::string& sql) {

@@ -1,4 +1,5 @@
-// Oracle statement texts through the parser: statements or a translation error, nothing else.
+// Oracle statement texts through the parser: statements, a translation error or the error of a
+// statement nested too deep, nothing else.
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzInput.h"
 #include "platform/db/DatabaseError.h"
@@ -14,7 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         const std::vector<Statement> statements = OracleParser::parse(sql);
         (void)statements;
     } catch (const DatabaseError& error) {
-        FUZZ_CHECK(error.category() == DatabaseError::Category::Translation);
+        // A statement nested too deep is refused as Oracle refuses it; nothing else but a
+        // translation error may come out.
+        FUZZ_CHECK(error.category() == DatabaseError::Category::Translation ||
+                   error.message().rfind("ORA-03095: ", 0) == 0);
     }
     return 0;
 }

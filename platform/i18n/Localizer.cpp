@@ -4,6 +4,12 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace zarno::i18n {
 
 namespace {
@@ -43,6 +49,54 @@ qsizetype unescapedIndexOf(const QString& text, QChar separator)
     return -1;
 }
 
+[[noreturn]] void refuse(const QString& path, const QString& reason)
+{
+    throw Localizer::Error(
+        QStringLiteral("%1: the translation file cannot be read (%2)").arg(path, reason).toStdString());
+}
+
+// Only a regular file of a sensible size is read. The type is checked on the opened descriptor
+// (opened without waiting, so a named pipe cannot hold start-up) and the read stops at the cap, so
+// neither a pipe, a device such as /dev/zero nor a file growing meanwhile can hang or exhaust the
+// process.
+QByteArray readTranslationFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
+    struct Closer
+    {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat status = {};
+    if (::fstat(fd, &status) != 0)
+        refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISDIR(status.st_mode))
+        refuse(path, QStringLiteral("it is a folder"));
+    if (!S_ISREG(status.st_mode))
+        refuse(path, QStringLiteral("it is not a regular file"));
+    const auto tooLarge = [&path] {
+        refuse(path, QStringLiteral("it is larger than %1 bytes").arg(Localizer::kMaximumFileSize));
+    };
+    if (status.st_size > Localizer::kMaximumFileSize)
+        tooLarge();
+    QByteArray bytes;
+    char buffer[65536];
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            refuse(path, QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            return bytes;
+        if (bytes.size() + n > Localizer::kMaximumFileSize)
+            tooLarge();
+        bytes.append(buffer, n);
+    }
+}
+
 } // namespace
 
 QString Localizer::pathBesideExecutable()
@@ -62,14 +116,7 @@ std::unique_ptr<Localizer> Localizer::loadBesideExecutable()
 
 Localizer::Localizer(const QString& path) : m_path(path)
 {
-    QFile file(path);
-    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-        throw Error(
-            QStringLiteral("%1: the translation file cannot be read (%2)")
-                .arg(path, QFileInfo(path).isDir() ? QStringLiteral("it is a folder") : file.errorString())
-                .toStdString());
-    }
-    parse(decode(file.readAll()));
+    parse(decode(readTranslationFile(path)));
 }
 
 QString Localizer::decode(const QByteArray& bytes)

@@ -23,7 +23,8 @@
 // problemSummary()): a file not quite in the expected form still gives the entries it holds.
 //
 // A missing file is no error (loadBesideExecutable() gives nothing). A file that exists but
-// cannot be read (no permission, a folder) throws Localizer::Error naming the file.
+// cannot be read (no permission, a folder, anything but a regular file such as a named pipe or a
+// device, a file larger than kMaximumFileSize) throws Localizer::Error naming the file.
 //
 // The localizer is a QTranslator: installed (LanguageDispatcher::setLocalizer) and active, it
 // answers with the selected language's texts and passes on every text it does not hold. It
@@ -50,6 +51,8 @@ public:
     };
 
     static QString fileName() { return QStringLiteral("traducaodevexpress.ini"); }
+    // Far above any real translation file (a few hundred lines).
+    static constexpr qint64 kMaximumFileSize = 1024 * 1024;
     // The file in the folder of the process's main program (not of the library).
     static QString pathBesideExecutable();
     // The localizer of the file beside the executable, or nothing when there is no such file.

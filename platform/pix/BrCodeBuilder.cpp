@@ -48,6 +48,14 @@ QByteArray displayText(const QString& text, int maxLength)
     return plainAscii(text).left(maxLength).trimmed().toLatin1();
 }
 
+// A text given but with nothing left once folded to plain ASCII ("東京", emoji only).
+QString withoutUsableCharacter(const QString& what, const QString& text)
+{
+    return QStringLiteral("%1 sem nenhum caractere aceito no QR Code (letras sem acento, dígitos e "
+                          "sinais ASCII): %2")
+        .arg(what, PixIdentifier::quoted(text.trimmed()));
+}
+
 QByteArray exactAscii(const QString& text, const QString& what)
 {
     if (!PixIdentifier::isPrintableAscii(text)) {
@@ -118,7 +126,7 @@ QByteArray BrCodeBuilder::amountField() const
     }
     const QString text = m_amount->apiText();
     if (m_amount->isNegative()) {
-        throw PixError(QStringLiteral("Valor do QR Code não pode ser negativo: %1").arg(text));
+        throw PixError(QStringLiteral("Valor do QR Code não pode ser negativo: %1").arg(m_amount->exactText()));
     }
     if (m_amount->roundsToZeroCents()) {
         throw PixError(QStringLiteral("Valor do QR Code menor que um centavo: %1")
@@ -135,11 +143,15 @@ QString BrCodeBuilder::build() const
 {
     const QByteArray name = displayText(m_merchantName, kMaxNameLength);
     if (name.isEmpty()) {
-        throw PixError(QStringLiteral("Nome do Recebedor não informado"));
+        throw PixError(m_merchantName.trimmed().isEmpty()
+                           ? QStringLiteral("Nome do Recebedor não informado")
+                           : withoutUsableCharacter(QStringLiteral("Nome do Recebedor"), m_merchantName));
     }
     const QByteArray city = displayText(m_merchantCity, kMaxCityLength);
     if (city.isEmpty()) {
-        throw PixError(QStringLiteral("Cidade do Recebedor não informada"));
+        throw PixError(m_merchantCity.trimmed().isEmpty()
+                           ? QStringLiteral("Cidade do Recebedor não informada")
+                           : withoutUsableCharacter(QStringLiteral("Cidade do Recebedor"), m_merchantCity));
     }
     const QByteArray postalCode = displayText(m_postalCode, kMaxPostalCodeLength);
 

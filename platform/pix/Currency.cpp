@@ -67,4 +67,16 @@ QString Currency::apiText() const
     return (m_tenThousandths < 0 && wholeCents != 0) ? QLatin1Char('-') + digits : digits;
 }
 
+QString Currency::exactText() const
+{
+    const std::uint64_t magnitude = m_tenThousandths < 0 ? 0 - static_cast<std::uint64_t>(m_tenThousandths)
+                                                         : static_cast<std::uint64_t>(m_tenThousandths);
+    QString fraction = QStringLiteral("%1").arg(static_cast<int>(magnitude % 10000), 4, 10, QLatin1Char('0'));
+    while (fraction.size() > 2 && fraction.endsWith(QLatin1Char('0'))) {
+        fraction.chop(1);
+    }
+    const QString digits = QString::number(magnitude / 10000) + QLatin1Char('.') + fraction;
+    return m_tenThousandths < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 } // namespace zarno::pix

@@ -30,6 +30,9 @@ public:
     // Whether the two-decimal text of a non-zero value reads as zero (|value| < 0.005).
     bool roundsToZeroCents() const;
     QString apiText() const;
+    // The value as held, for messages: all four decimals that matter, at least two ("-0.004",
+    // "-5.00"), where apiText() would round a small value away ("0.00").
+    QString exactText() const;
 
     bool operator==(const Currency& other) const { return m_tenThousandths == other.m_tenThousandths; }
     bool operator!=(const Currency& other) const { return !(*this == other); }

@@ -58,9 +58,7 @@ void PixIdentifier::requireChargeTxId(const QString& txid)
         throw PixError(
             QStringLiteral("Identificador da transação (txid) inválido: %1; são aceitos de %2 a %3 "
                            "letras ou dígitos")
-                .arg(quoted(txid))
-                .arg(kMinTxIdLength)
-                .arg(kMaxTxIdLength));
+                .arg(quoted(txid), QString::number(kMinTxIdLength), QString::number(kMaxTxIdLength)));
     }
 }
 
@@ -70,8 +68,7 @@ void PixIdentifier::requireReferenceLabel(const QString& label)
         throw PixError(
             QStringLiteral("Identificador da transação (txid) inválido para o QR Code estático: %1; "
                            "são aceitos até %2 letras ou dígitos")
-                .arg(quoted(label))
-                .arg(kMaxReferenceLabelLength));
+                .arg(quoted(label), QString::number(kMaxReferenceLabelLength)));
     }
 }
 

@@ -4,7 +4,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
-#include <QUrl>
+
+#include <algorithm>
 
 namespace zarno::pix {
 
@@ -120,6 +121,64 @@ bool isScalarChar(QChar c)
     return c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('+') || c == QLatin1Char('.');
 }
 
+// One character of a secret as a URL, a form body or a PSP's echo may write it: as it is, or
+// percent-encoded in either letter case, and a blank also as "+" (form encoding).
+QString characterForms(const QString& character)
+{
+    QStringList forms = {QRegularExpression::escape(character)};
+    const auto hexDigit = [](int nibble) {
+        const QString digit = QString::number(nibble, 16);
+        return nibble < 10 ? digit : QLatin1Char('[') + digit + digit.toUpper() + QLatin1Char(']');
+    };
+    QString encoded;
+    for (const unsigned char byte : character.toUtf8()) {
+        encoded += QLatin1Char('%') + hexDigit(byte >> 4) + hexDigit(byte & 0xF);
+    }
+    forms << encoded;
+    if (character == QLatin1String(" ")) {
+        forms << QStringLiteral("\\+");
+    }
+    return QStringLiteral("(?:") + forms.join(QLatin1Char('|')) + QLatin1Char(')');
+}
+
+// A CPF (11 digits) or CNPJ (14) is echoed as typed as often as bare: "123.456.789-09",
+// "12.345.678/0001-95".
+bool isTaxDocument(const QString& value)
+{
+    if (value.size() != 11 && value.size() != 14) {
+        return false;
+    }
+    return std::all_of(value.begin(), value.end(),
+                       [](QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; });
+}
+
+} // namespace
+
+// Below this length a secret is masked only where it stands alone: masking every "a" inside
+// the words of a message would garble it and, by what is missing, tell the secret.
+constexpr qsizetype kShortSecretLength = 8;
+
+QString SecretMask::patternFor(const QString& value)
+{
+    static const QString documentPunctuation = QStringLiteral("(?:[./ -]|%2[EeDdFf]|%20|\\+)?");
+    QString pattern;
+    const bool document = isTaxDocument(value);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const qsizetype length = value.at(i).isHighSurrogate() && i + 1 < value.size() ? 2 : 1;
+        if (document && i > 0) {
+            pattern += documentPunctuation;
+        }
+        pattern += characterForms(value.mid(i, length));
+        i += length - 1;
+    }
+    if (value.size() < kShortSecretLength) {
+        pattern = QStringLiteral("(?<![\\p{L}\\p{N}])") + pattern + QStringLiteral("(?![\\p{L}\\p{N}])");
+    }
+    return pattern;
+}
+
+namespace {
+
 void collectSecretMembers(const QJsonValue& value, QStringList& found)
 {
     if (value.isArray()) {
@@ -162,28 +221,30 @@ QStringList SecretMask::secretMemberValues(const QByteArray& json)
 
 void SecretMask::addValue(const QString& value)
 {
-    if (!value.isEmpty() && !m_values.contains(value)) {
-        m_values << value;
+    if (value.isEmpty() || m_values.contains(value)) {
+        return;
+    }
+    m_values << value;
+    m_patterns.emplace_back(patternFor(value), QRegularExpression::UseUnicodePropertiesOption);
+    // A document given with its punctuation is masked in every form through its digits.
+    static const QRegularExpression punctuatedDocument(QStringLiteral("^[0-9][0-9./ -]*[0-9]$"));
+    QString digits = value;
+    digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    if (digits != value && isTaxDocument(digits) && punctuatedDocument.match(value).hasMatch()) {
+        addValue(digits);
     }
 }
 
 QString SecretMask::maskJsonString(const QString& literal, const QString& decoded) const
 {
-    QString masked = decoded;
-    for (const QString& value : m_values) {
-        masked.replace(value, kMask);
-    }
+    const QString masked = maskValues(decoded);
     return masked == decoded ? literal : jsonStringLiteral(masked);
 }
 
 QString SecretMask::maskValues(QString text) const
 {
-    for (const QString& value : m_values) {
-        text.replace(value, kMask);
-        const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(value));
-        if (encoded != value) {
-            text.replace(encoded, kMask);
-        }
+    for (const QRegularExpression& pattern : m_patterns) {
+        text.replace(pattern, kMask);
     }
     return text;
 }

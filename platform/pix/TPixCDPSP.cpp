@@ -77,8 +77,7 @@ PspDirectory::Endpoints TPixCDPSP::endpoints() const
     PspDirectory::Endpoints found = PspDirectory::endpoints(codigoBanco(), ambiente);
     if (!found.isComplete()) {
         throw PixError(QStringLiteral("Endereços do PSP do banco %1 não configurados para o ambiente de %2")
-                           .arg(codigoBanco())
-                           .arg(ambienteNome(ambiente)));
+                           .arg(QString::number(codigoBanco()), ambienteNome(ambiente)));
     }
     return found;
 }

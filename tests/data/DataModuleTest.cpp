@@ -7,11 +7,14 @@
 #include "platform/db/DatabaseError.h"
 #include "tests/data/support/RecordingDriver.h"
 #include "tests/data/support/StandinDatabase.h"
+#include "tests/host/support/StandardErrorCapture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace zarno;
 
@@ -146,22 +149,26 @@ TEST_F(DataModule, PreparesItsOwnConnectionOnceAndAnAttachedOneNever)
 
 TEST_F(DataModule, WrongRolePasswordFailsWithoutShowingIt)
 {
-    database().writeSettings(QStringLiteral("wrongRole42"));
-    auto module = create();
-    try {
-        UsuarioAtual();
-        ADD_FAILURE() << "the preparation passed";
-    } catch (const db::DatabaseError& e) {
-        EXPECT_NE(e.message().find("ORA-01979"), std::string::npos) << e.message();
-        EXPECT_EQ(std::string(e.what()).find("wrongRole42"), std::string::npos);
-        EXPECT_EQ(e.statement().find("wrongRole42"), std::string::npos);
-        EXPECT_EQ(e.statement(), "SET ROLE ZARNO_USER IDENTIFIED BY ********");
+    // Short passwords are letters of the words of the message too: masking them there would
+    // garble it ("inv********lid") and tell the password by the letters gone.
+    for (const char* password : {"wrongRole42", "a", "or", "ROLE"}) {
+        SCOPED_TRACE(password);
+        database().writeSettings(QString::fromLatin1(password));
+        auto module = create();
+        try {
+            UsuarioAtual();
+            ADD_FAILURE() << "the preparation passed";
+        } catch (const db::DatabaseError& e) {
+            EXPECT_EQ(e.message(), "ORA-01979: missing or invalid password for role 'ZARNO_USER'");
+            EXPECT_EQ(e.statement(), "SET ROLE ZARNO_USER IDENTIFIED BY ********");
+            EXPECT_EQ(std::string(e.what()).find("wrongRole42"), std::string::npos);
+        }
+        // The connection stays open and is not prepared again.
+        EXPECT_TRUE(module->Database1().isConnected());
+        log().clear();
+        EXPECT_EQ(UsuarioAtual(), QStringLiteral("ZARNO"));
+        EXPECT_FALSE(log().containsText("SET ROLE"));
     }
-    // The connection stays open and is not prepared again.
-    EXPECT_TRUE(module->Database1().isConnected());
-    log().clear();
-    EXPECT_EQ(UsuarioAtual(), QStringLiteral("ZARNO"));
-    EXPECT_FALSE(log().containsText("SET ROLE"));
 }
 
 TEST_F(DataModule, RolePasswordThatCouldChangeTheStatementIsNotSent)
@@ -228,6 +235,58 @@ TEST_F(DataModule, LocalizerFileBesideTheHostExecutable)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
     auto module = std::make_unique<TDataModule_Library>(database().settingsFile(), folder.path());
     EXPECT_EQ(module->cxLocalizer(), nullptr);
+}
+
+// Only a regular file of sensible size is read: a named pipe in its place would hold start-up
+// forever, a link to /dev/zero would fill the memory. Each is reported once on standard error and
+// the module starts with the controls' own texts.
+TEST_F(DataModule, TranslationFileThatIsNoRegularFileOrTooLargeIsReportedOnce)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<bool(const QString&)> make; // puts the thing at the path
+        const char* reason;                       // in the line on standard error; null: it is read
+    };
+    const auto regularFile = [](qint64 size) {
+        return [size](const QString& path) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly))
+                return false;
+            QByteArray bytes("[English]\nCopy=Copy\n[Portugu\xC3\xAAs (Brasil)]\nCopy=Copiar\n");
+            bytes += QByteArray(size - bytes.size(), ';');
+            return file.write(bytes) == size;
+        };
+    };
+    const std::vector<Case> cases = {
+        {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path), 0600) == 0; },
+         "it is not a regular file"},
+        {"a link to /dev/zero",
+         [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+         "it is not a regular file"},
+        {"a file one byte over 1 MiB", regularFile(1024 * 1024 + 1), "it is larger than 1048576 bytes"},
+        {"a folder", [](const QString& path) { return QDir().mkdir(path); }, "it is a folder"},
+        {"a file of exactly 1 MiB", regularFile(1024 * 1024), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("traducaodevexpress.ini"));
+        ASSERT_TRUE(c.make(path));
+        test::StandardErrorCapture captured;
+        auto module = std::make_unique<TDataModule_Library>(database().settingsFile(), folder.path());
+        const QString errors = captured.text();
+        if (!c.reason) {
+            ASSERT_NE(module->cxLocalizer(), nullptr);
+            EXPECT_EQ(module->cxLocalizer()->languageIndex(), 1);
+            EXPECT_EQ(errors.count(QStringLiteral("traducaodevexpress.ini")), 0) << qPrintable(errors);
+            continue;
+        }
+        EXPECT_EQ(module->cxLocalizer(), nullptr);
+        EXPECT_EQ(errors.count(path), 1) << qPrintable(errors);
+        EXPECT_NE(errors.indexOf(QString::fromLatin1(c.reason)), -1) << qPrintable(errors);
+        EXPECT_EQ(EmpresaAtual().toInt(), 1) << "the module works";
+    }
 }
 
 } // namespace

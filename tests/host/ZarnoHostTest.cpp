@@ -4,6 +4,7 @@
 
 #include "tests/data/support/StandinDatabase.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -129,6 +130,29 @@ TEST(ZarnoHost, WithoutADisplaySaysSoAndFails)
     EXPECT_EQ(result.exitCode, 3);
     EXPECT_NE(result.errors.indexOf(QStringLiteral("no display")), -1) << qPrintable(result.errors);
     EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/nonexistent/demo.db")));
+}
+
+// A mistyped --db fails with the database's "could not resolve" error and leaves nothing behind;
+// only zarno-demo-db creates the demo database.
+TEST(ZarnoHost, NeverCreatesTheDatabaseItIsGiven)
+{
+    QTemporaryDir dir;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.db")));
+    for (const QString name : {QStringLiteral("typo.db"), QStringLiteral("folder.db")}) {
+        SCOPED_TRACE(name.toStdString());
+        const HostRun result = runHost(
+            kHost, {QStringLiteral("--db"), dir.filePath(name), QStringLiteral("--quit-after"), QStringLiteral("5")},
+            environment);
+        EXPECT_EQ(result.exitCode, 4) << qPrintable(result.errors);
+        EXPECT_NE(result.errors.indexOf(QStringLiteral(
+                      "zarno-host: database: ORA-12154: TNS:could not resolve the connect identifier specified")),
+                  -1)
+            << qPrintable(result.errors);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("folder.db")});
+    }
 }
 
 } // namespace

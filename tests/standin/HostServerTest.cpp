@@ -7,6 +7,9 @@
 #include "standin/HostSession.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QProcess>
 #include <cmath>
 
 using namespace standin_test;
@@ -56,17 +59,24 @@ TEST_F(StandinFixture, UserIsTheLoginNameInCapitals)
     EXPECT_EQ(maria->scalar("SELECT \"SYS.USER\"()"), "MARIA");
 }
 
-TEST(StandinPlainFile, AnyLoginOpensAFileWithoutServerDictionary)
+TEST(StandinPlainFile, NoLoginOpensAFileWithoutServerDictionary)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("plain.db").toStdString();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
     zarno::standin::HostServer server;
-    ServerConnection connection(server, path, "qualquer", "");
-    EXPECT_EQ(connection.scalar("SELECT \"SYS.USER\"()"), "QUALQUER");
-    EXPECT_TRUE(contains(connection.error("SELECT \"SYS.SET_ROLE\"('ZARNO_USER', 'x')"), "ORA-01919"));
+    for (const char* password : {"", "qualquer"}) {
+        SCOPED_TRACE(password);
+        try {
+            ServerConnection connection(server, path, "qualquer", password);
+            ADD_FAILURE() << "a file without the user table took a login";
+        } catch (const DatabaseError& error) {
+            EXPECT_EQ(error.message(), "ORA-01017: invalid username/password; logon denied");
+        }
+    }
 }
 
 TEST_F(StandinFixture, CurrentCompanyBelongsToEachConnection)
@@ -374,4 +384,58 @@ TEST_F(StandinFixture, EngineLogsInThroughTheInstalledServer)
     const auto handle = engine.openDatabase("ORACLE", params);
     EXPECT_EQ(engine.connection(handle)->userName(), "MARIA");
     engine.closeDatabase(handle);
+}
+
+// Another program (the sqlite3 shell) holds the file with BEGIN EXCLUSIVE: the login waits for
+// the lock like any statement and, when the lock outlasts the wait, fails with the database's
+// error. Before, the unreadable user table passed for a plain file and any password went in.
+TEST_F(StandinFixture, LoginOnALockedFileWaitsAndNeverSkipsThePasswordCheck)
+{
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (shell.isEmpty())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (package sqlite3)";
+    struct Case
+    {
+        const char* name;
+        const char* password;
+        int lockSeconds; // how long the other program keeps the lock; the login waits up to 5 s
+        const char* expectedError; // "" for a login that goes in
+    };
+    const Case cases[] = {
+        {"wrong password, lock kept", "errada", 7, "database is locked"},
+        {"right password, lock kept", kPassword, 7, "database is locked"},
+        {"wrong password, lock released during the wait", "errada", 1,
+         "ORA-01017: invalid username/password; logon denied"},
+        {"right password, lock released during the wait", kPassword, 1, ""},
+    };
+    auto& engine = zarno::db::EngineSession::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess holder;
+        holder.start(QStringLiteral("/bin/sh"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("(echo 'BEGIN EXCLUSIVE;'; echo \"SELECT 'held';\"; sleep %1; "
+                                     "echo 'COMMIT;') | \"$0\" \"$1\"")
+                          .arg(c.lockSeconds),
+                      shell, QString::fromStdString(m_path)});
+        ASSERT_TRUE(holder.waitForReadyRead(10000)) << "the shell did not take the lock";
+        ASSERT_EQ(holder.readAllStandardOutput().trimmed(), "held");
+
+        zarno::db::ParamList params;
+        params.setValue("SERVER NAME", QString::fromStdString(m_path));
+        params.setValue("USER NAME", "ZARNO");
+        params.setValue("PASSWORD", c.password);
+        QElapsedTimer waited;
+        waited.start();
+        std::string error;
+        try {
+            engine.closeDatabase(engine.openDatabase("ORACLE", params));
+        } catch (const DatabaseError& e) {
+            error = e.message();
+        }
+        EXPECT_EQ(error, c.expectedError);
+        EXPECT_GE(waited.elapsed(), 500) << "the login did not wait for the lock";
+        // The shell commits and ends by itself; the next case needs the file free again.
+        EXPECT_TRUE(holder.waitForFinished(20000));
+    }
 }

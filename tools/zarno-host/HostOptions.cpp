@@ -34,7 +34,8 @@ QString HostOptions::usage()
 {
     return QStringLiteral(
         "usage: zarno-host --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless]\n"
-        "                  [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH] [--scale N]\n"
+        "                  [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH]\n"
+        "FILE must exist: zarno-demo-db --out FILE creates the demo database.\n"
         "The login password comes from ZARNO_DB_PASSWORD (default: the demo database's).\n");
 }
 
@@ -77,11 +78,6 @@ std::optional<HostOptions> HostOptions::parse(int argc, char** argv, QString& er
         } else if (option == QLatin1String("--company")) {
             if (!value(text) || !readInt(text, 1, 999999, options.company)) {
                 error = QStringLiteral("--company takes a company code");
-                return std::nullopt;
-            }
-        } else if (option == QLatin1String("--scale")) {
-            if (!value(text) || !readInt(text, 1, 100000000, options.scale)) {
-                error = QStringLiteral("--scale takes a positive number");
                 return std::nullopt;
             }
         } else if (option == QLatin1String("--quit-after")) {

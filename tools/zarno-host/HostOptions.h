@@ -2,10 +2,10 @@
 // The command line of zarno-host:
 //
 //   zarno-host --db FILE [--user NAME] [--language 1|2|3] [--company N] [--modeless]
-//              [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH] [--scale N]
+//              [--quit-after SECONDS] [--screenshot FILE.png] [--library PATH]
 //
-// --db is the stand-in database file; when it does not exist the demo database is generated there
-// (--scale lot items, seed 1). The login is --user (default ZARNO, the demo
+// --db is the stand-in database file; it must exist (zarno-demo-db creates the demo database):
+// a mistyped name fails instead of leaving a new database behind. The login is --user (default ZARNO, the demo
 // administrator); its password is read from the variable ZARNO_DB_PASSWORD, else the demo
 // database's documented default is used; it is never taken from the command line, where other
 // users of the machine could read it.
@@ -26,7 +26,6 @@ struct HostOptions
     std::optional<int> quitAfterSeconds;
     QString screenshotFile;
     QString libraryPath;
-    int scale = 2000;
 
     // Parses the arguments; on an error returns nothing and sets `error`.
     static std::optional<HostOptions> parse(int argc, char** argv, QString& error);

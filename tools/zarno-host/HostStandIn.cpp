@@ -4,12 +4,10 @@
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ModuleApplication.h"
-#include "standin/DemoDataGenerator.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QEventLoop>
-#include <QFileInfo>
 #include <QTimer>
 #include <QWidget>
 #include <csignal>
@@ -61,7 +59,6 @@ int HostStandIn::run()
                                              "Run it on a desktop, or under a virtual display: "
                                              "xvfb-run -a zarno-host --db FILE")
                                   .arg(*problem));
-        ensureDatabase();
         openConnection();
         writeHandOverRows();
         loadModule();
@@ -75,18 +72,6 @@ int HostStandIn::run()
         std::fprintf(stderr, "zarno-host: database: %s\n", error.what());
         return DatabaseFailure;
     }
-}
-
-void HostStandIn::ensureDatabase()
-{
-    if (QFileInfo::exists(m_options.databaseFile))
-        return;
-    std::fprintf(stderr, "zarno-host: creating the demo database %s (scale %d)\n",
-                 qPrintable(m_options.databaseFile), m_options.scale);
-    standin::DemoOptions demo;
-    demo.scale = m_options.scale;
-    demo.seed = 1;
-    standin::DemoDataGenerator(demo).generateFile(m_options.databaseFile.toStdString());
 }
 
 void HostStandIn::openConnection()

@@ -39,7 +39,6 @@ public:
     int run();
 
 private:
-    void ensureDatabase();
     void openConnection();
     void writeHandOverRows();
     int pendingHandOverRows();

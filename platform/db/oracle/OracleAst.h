@@ -42,7 +42,8 @@ struct Expr
         Column,   // parts: [schema.][table.]column, or a routine called without parentheses
         Param,    // text: ":name"
         Unary,    // text: "-", "+", "NOT"; args[0]
-        Binary,   // text: operator ("AND", "OR", "=", "<>", "<", "+", "||", ...); args[0], args[1]
+        Binary,   // text: operator ("AND", "OR", "=", "<>", "<", "+", "||", ...); args[0], args[1];
+                  // AND and OR: one node for a whole chain, two or more args
         Function, // parts: name; args; distinct; starArg (COUNT(*)); over (analytic)
                   // CAST(x AS type[(p[, s])]): text the type, args x [, p [, s]]
         Case,     // args: [operand] when/then pairs [else]; hasOperand, hasElse
@@ -77,6 +78,7 @@ struct Expr
     bool parenthesized = false;
     std::size_t begin = 0;
     std::size_t end = 0;
+    std::size_t height = 1; // levels of this tree, a subquery's included
 };
 
 struct SelectItem
@@ -120,6 +122,7 @@ struct Query
     std::vector<SelectBlock> blocks;
     std::vector<std::string> setOperators; // between blocks: "UNION", "UNION ALL", "MINUS", "INTERSECT"
     std::vector<OrderItem> orderBy;
+    std::size_t height = 1; // levels above the deepest expression it holds
 };
 
 struct Statement

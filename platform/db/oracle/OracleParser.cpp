@@ -2,6 +2,7 @@
 
 #include "../DatabaseError.h"
 
+#include <algorithm>
 #include <set>
 
 namespace zarno::db::oracle {
@@ -86,6 +87,42 @@ private:
     {
         if (!acceptWord(word))
             unexpected(word);
+    }
+
+    // Counts one level of the parser's own recursion for as long as it lives; past the limit the
+    // statement is refused before the stack is at risk.
+    class Nesting
+    {
+    public:
+        explicit Nesting(Parser& parser) : m_parser(parser)
+        {
+            if (++m_parser.m_depth > OracleParser::kMaxExpressionDepth) {
+                --m_parser.m_depth;
+                m_parser.tooDeep();
+            }
+        }
+        ~Nesting() { --m_parser.m_depth; }
+        Nesting(const Nesting&) = delete;
+        Nesting& operator=(const Nesting&) = delete;
+
+    private:
+        Parser& m_parser;
+    };
+
+    [[noreturn]] void tooDeep() const
+    {
+        throw DatabaseError(DatabaseError::Category::Database,
+                            "ORA-03095: expression level is too deep, maximum " +
+                                std::to_string(OracleParser::kMaxExpressionDepth),
+                            m_sql);
+    }
+    // The tree's height is bounded too: chains such as a + b + c are built in a loop, not by
+    // recursion, yet whoever walks the tree afterwards recurses once per level.
+    void checkHeight(std::size_t height)
+    {
+        if (height > static_cast<std::size_t>(OracleParser::kMaxExpressionDepth))
+            tooDeep();
+        m_maxHeight = std::max(m_maxHeight, height);
     }
 
     [[noreturn]] void fail(const std::string& message) const
@@ -324,6 +361,19 @@ private:
     // ---- queries
     std::unique_ptr<Query> parseQuery()
     {
+        Nesting nesting(*this);
+        const std::size_t heightAround = m_maxHeight;
+        m_maxHeight = 0;
+        auto q = parseQueryBody();
+        // A query is one level above the deepest expression it holds, subqueries included.
+        q->height = m_maxHeight + 1;
+        m_maxHeight = heightAround;
+        checkHeight(q->height);
+        return q;
+    }
+
+    std::unique_ptr<Query> parseQueryBody()
+    {
         auto q = std::make_unique<Query>();
         q->blocks.push_back(parseBlock());
         while (true) {
@@ -506,6 +556,19 @@ private:
     std::unique_ptr<Expr> finish(std::unique_ptr<Expr> e)
     {
         e->end = m_tokens[m_pos > 0 ? m_pos - 1 : 0].end;
+        std::size_t below = 0;
+        for (const auto& a : e->args)
+            below = std::max(below, a->height);
+        if (e->query)
+            below = std::max(below, e->query->height);
+        if (e->over) {
+            for (const auto& p : e->over->partitionBy)
+                below = std::max(below, p->height);
+            for (const auto& o : e->over->orderBy)
+                below = std::max(below, o.expr->height);
+        }
+        e->height = below + 1;
+        checkHeight(e->height);
         return e;
     }
     std::unique_ptr<Expr> binary(std::string op, std::unique_ptr<Expr> left, std::unique_ptr<Expr> right)
@@ -518,28 +581,35 @@ private:
     }
 
 public:
-    std::unique_ptr<Expr> parseExpr() { return parseOr(); }
-
-private:
-    std::unique_ptr<Expr> parseOr()
+    std::unique_ptr<Expr> parseExpr()
     {
-        auto left = parseAnd();
-        while (acceptWord("OR"))
-            left = binary("OR", std::move(left), parseAnd());
-        return left;
+        Nesting nesting(*this);
+        return parseOr();
     }
 
-    std::unique_ptr<Expr> parseAnd()
+private:
+    // a OR b OR c is one node with every operand, however many: generated condition lists of
+    // thousands of terms stay one level deep for everything that walks the tree.
+    std::unique_ptr<Expr> parseOr() { return parseChain("OR", &Parser::parseAnd); }
+    std::unique_ptr<Expr> parseAnd() { return parseChain("AND", &Parser::parseNot); }
+
+    std::unique_ptr<Expr> parseChain(const char* op, std::unique_ptr<Expr> (Parser::*operand)())
     {
-        auto left = parseNot();
-        while (acceptWord("AND"))
-            left = binary("AND", std::move(left), parseNot());
-        return left;
+        auto first = (this->*operand)();
+        if (!peek().isWord(op))
+            return first;
+        auto e = node(Expr::Kind::Binary, first->begin);
+        e->text = op;
+        e->args.push_back(std::move(first));
+        while (acceptWord(op))
+            e->args.push_back((this->*operand)());
+        return finish(std::move(e));
     }
 
     std::unique_ptr<Expr> parseNot()
     {
         if (peek().isWord("NOT")) {
+            Nesting nesting(*this);
             const std::size_t begin = advance().begin;
             auto e = node(Expr::Kind::Unary, begin);
             e->text = "NOT";
@@ -651,6 +721,7 @@ private:
     std::unique_ptr<Expr> parseUnary()
     {
         if (peek().isSymbol("-") || peek().isSymbol("+")) {
+            Nesting nesting(*this);
             const Token& t = advance();
             auto e = node(Expr::Kind::Unary, t.begin);
             e->text = t.text;
@@ -905,6 +976,8 @@ private:
     const std::string& m_sql;
     std::vector<Token> m_tokens;
     std::size_t m_pos = 0;
+    int m_depth = 0;             // levels of recursion open now
+    std::size_t m_maxHeight = 0; // of the expressions finished in the query being read
 };
 
 } // namespace

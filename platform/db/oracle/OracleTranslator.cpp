@@ -280,7 +280,9 @@ private:
             s.tableName = "DUAL";
             s.columns = {{"DUMMY", SqlType::Text}};
             s.columnsKnown = true;
-            s.sql = "(SELECT 'X' AS \"DUMMY\") AS " + quoteName(s.alias);
+            // The LIMIT keeps SQLite from pushing the outer WHERE down into this subquery: it
+            // would chain every term one level deeper, past its depth limit for a long list.
+            s.sql = "(SELECT 'X' AS \"DUMMY\" LIMIT 1) AS " + quoteName(s.alias);
             return s;
         }
         s.tableName = schema + "." + table;
@@ -380,12 +382,10 @@ private:
                     from += (k ? ", " : "") + scope.sources[i].sql;
                     continue;
                 }
-                from += " LEFT JOIN " + scope.sources[i].sql + " ON ";
-                for (std::size_t t = 0; t < plan.on[i].size(); ++t)
-                    from += (t ? " AND " : "") + expr(*plan.on[i][t], scope).text;
+                from += " LEFT JOIN " + scope.sources[i].sql + " ON " +
+                        conditionList(plan.on[i], scope);
             }
-            for (std::size_t t = 0; t < plan.where.size(); ++t)
-                where += (t ? " AND " : "") + expr(*plan.where[t], scope).text;
+            where = conditionList(plan.where, scope);
         } else {
             for (std::size_t i = 0; i < b.from.size(); ++i) {
                 const TableRef& ref = b.from[i];
@@ -483,13 +483,19 @@ private:
         RownumFilter& operator=(const RownumFilter&) = delete;
 
     private:
-        void collect(const Expr& e)
+        void collect(const Expr& where)
         {
-            if (e.kind == Expr::Kind::Binary && e.text == "AND" && !e.parenthesized) {
-                collect(*e.args[0]);
-                collect(*e.args[1]);
-                return;
+            // A chain of AND is one node (however long); a parenthesised one inside it is a term.
+            if (where.kind == Expr::Kind::Binary && where.text == "AND" && !where.parenthesized) {
+                for (const auto& term : where.args)
+                    collectTerm(*term);
+            } else {
+                collectTerm(where);
             }
+        }
+
+        void collectTerm(const Expr& e)
+        {
             if (e.kind != Expr::Kind::Binary || e.args.size() != 2)
                 return;
             std::string op = e.text;
@@ -949,6 +955,41 @@ private:
         return {};
     }
 
+    std::string conditionList(const std::vector<const Expr*>& terms, const Scope& scope)
+    {
+        std::vector<std::string> operands;
+        operands.reserve(terms.size());
+        for (const Expr* term : terms)
+            operands.push_back(expr(*term, scope).text);
+        return chained(std::move(operands), "AND", false);
+    }
+
+    // SQLite nests "a AND b AND c ..." one level per operand and refuses a tree deeper than 1,000
+    // levels. Short chains keep their usual form (each pair enclosed, or plain when `enclosed` is
+    // false); long ones are written as balanced pairs, a few levels deep for any length.
+    static std::string chained(std::vector<std::string> operands, const std::string& op, bool enclosed)
+    {
+        constexpr std::size_t kShortChain = 64;
+        const std::string glue = " " + op + " ";
+        if (operands.empty())
+            return {};
+        if (operands.size() <= kShortChain) {
+            std::string out = std::move(operands[0]);
+            for (std::size_t i = 1; i < operands.size(); ++i)
+                out = enclosed ? "(" + out + glue + operands[i] + ")" : out + glue + operands[i];
+            return out;
+        }
+        while (operands.size() > 1) {
+            std::vector<std::string> paired;
+            paired.reserve(operands.size() / 2 + 1);
+            for (std::size_t i = 0; i < operands.size(); i += 2)
+                paired.push_back(i + 1 < operands.size() ? "(" + operands[i] + glue + operands[i + 1] + ")"
+                                                         : std::move(operands[i]));
+            operands = std::move(paired);
+        }
+        return std::move(operands[0]);
+    }
+
     void concatOperands(const Expr& e, const Scope& scope, std::vector<std::string>& out)
     {
         if (e.kind == Expr::Kind::Binary && e.text == "||" && !e.parenthesized) {
@@ -973,10 +1014,15 @@ private:
                 out += (i ? ", " : "") + operands[i];
             return {out + ")", SqlType::Text};
         }
+        if (op == "AND" || op == "OR") {
+            std::vector<std::string> operands;
+            operands.reserve(e.args.size());
+            for (const auto& operand : e.args)
+                operands.push_back(expr(*operand, scope).text);
+            return {chained(std::move(operands), op, true), SqlType::Unknown};
+        }
         TypedSql a = expr(*e.args[0], scope);
         TypedSql b = expr(*e.args[1], scope);
-        if (op == "AND" || op == "OR")
-            return {"(" + a.text + " " + op + " " + b.text + ")", SqlType::Unknown};
         if (op == "=" || op == "<>" || op == "<" || op == ">" || op == "<=" || op == ">=") {
             if (isTextLiteral(*e.args[0]) && isTextLiteral(*e.args[1])) {
                 // Two text literals compare with blanks padded: 'a' = 'a  '.

@@ -8,12 +8,13 @@ namespace zarno::db::oracle {
 
 namespace {
 
-// Top-level AND terms, not normalised any further.
+// Top-level AND terms, not normalised any further. A chain of AND is one node however long; only
+// a parenthesised chain inside it adds a level.
 void andTerms(const Expr& e, std::vector<const Expr*>& out)
 {
     if (e.kind == Expr::Kind::Binary && e.text == "AND") {
-        andTerms(*e.args[0], out);
-        andTerms(*e.args[1], out);
+        for (const auto& term : e.args)
+            andTerms(*term, out);
     } else {
         out.push_back(&e);
     }

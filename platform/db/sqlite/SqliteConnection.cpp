@@ -51,6 +51,14 @@ bool onlyTrivia(const char* p)
     return true;
 }
 
+// A regular file that is there, an in-memory database, or a URI (whose own mode rules).
+bool namesExistingDatabase(const QString& path)
+{
+    if (path == QLatin1String(":memory:") || path.startsWith(QLatin1String("file:")))
+        return true;
+    return QFileInfo(path).isFile();
+}
+
 void execPragma(sqlite3* db, const char* sql)
 {
     sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
@@ -66,14 +74,15 @@ SqliteConnection::SqliteConnection(std::shared_ptr<const SqlDialect> dialect, co
         throw DatabaseError(DatabaseError::Category::Database,
                             m_dialect ? "ORA-12162: TNS:net service name is incorrectly specified"
                                       : "No database file given (SERVER NAME)");
-    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI;
-    if (!m_dialect)
-        flags |= SQLITE_OPEN_CREATE;
-    else if (!path.startsWith("file:") && !QFileInfo::exists(path))
+    // Opening never creates a file: a mistyped name must fail here, not leave an empty database
+    // behind. Creating one is the job of the tools that say they do (the demo generator).
+    if (!namesExistingDatabase(path))
         throw DatabaseError(DatabaseError::Category::Database,
-                            "ORA-12154: TNS:could not resolve the connect identifier specified");
+                            m_dialect ? "ORA-12154: TNS:could not resolve the connect identifier specified"
+                                      : "could not resolve the database file " + path.toStdString());
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    const int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close_v2(db);

@@ -1,6 +1,8 @@
 #pragma once
-// The SQLite driver. Parameters: "SERVER NAME" is the database file; "USER NAME" and "PASSWORD"
-// are the login, checked by the server objects when there are any. Registered twice in the engine
+// The SQLite driver. Parameters: "SERVER NAME" is the database file, which must exist (":memory:"
+// and "file:" URIs aside): opening never creates one, a missing file is "could not resolve"
+// (ORA-12154 through the Oracle dialect); "USER NAME" and "PASSWORD" are the login, checked by the
+// server objects when there are any. Registered twice in the engine
 // session: as "SQLITE" (plain SQLite SQL) and as "ORACLE" (statements go through the Oracle
 // dialect layer first, translations cached by statement text).
 //

@@ -39,6 +39,10 @@ std::string oracleStyleMessage(int extendedCode, const std::string& message)
     default:
         break;
     }
+    // SQLite's own limits on how deep a statement nests (its parser's stack, its expression
+    // trees): the statement is too complex, as Oracle says of one nested too deep.
+    if (message == "parser stack overflow" || startsWith(message, "Expression tree is too large"))
+        return "ORA-03095: expression level is too deep (" + message + ")";
     if (message.find("syntax error") != std::string::npos)
         return "ORA-00933: SQL command not properly ended (" + message + ")";
     return message;

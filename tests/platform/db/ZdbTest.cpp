@@ -1,5 +1,7 @@
 // zdb as scripts use it: output lines, CSV, parameter values and errors.
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -29,6 +31,9 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         m_db = m_dir.filePath("z.db");
+        QFile created(m_db); // zdb opens a database, it never creates one
+        ASSERT_TRUE(created.open(QIODevice::WriteOnly));
+        created.close();
         ASSERT_EQ(run("CREATE TABLE t (id INTEGER, nome VARCHAR(20), valor NUMBER, dia DATE)").exitCode, 0);
     }
     ZdbRun run(const QString& sql, QStringList extra = {})
@@ -84,4 +89,37 @@ TEST_F(ZdbTest, ErrorsGoToStandardErrorWithNonZeroExit)
     ZdbRun usage = zdb({"--db", m_db});
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_TRUE(usage.err.contains("usage: zdb"));
+}
+
+// A mistyped name must not leave a new empty database behind that the next run then "finds".
+TEST(ZdbOpening, NeverCreatesADatabase)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath("missing.db");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.db"));
+    const QString folder = dir.filePath("folder.db");
+    const QString oracleError = "ORA-12154: TNS:could not resolve the connect identifier specified";
+    struct Case
+    {
+        const char* name;
+        QStringList args;
+        QString error;
+    };
+    const std::vector<Case> cases = {
+        {"plain SQLite, missing file", {"--sqlite", "--db", missing, "SELECT 1"},
+         "could not resolve the database file " + missing},
+        {"plain SQLite, a folder", {"--sqlite", "--db", folder, "SELECT 1"},
+         "could not resolve the database file " + folder},
+        {"Oracle dialect, missing file", {"--db", missing, "SELECT 1 FROM dual"}, oracleError},
+        {"translation on a missing file", {"--translate", "--db", missing, "SELECT 1 FROM dual"}, oracleError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ZdbRun r = zdb(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err.trimmed(), c.error);
+        EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"folder.db"})
+            << "nothing created";
+    }
 }

@@ -143,4 +143,48 @@ TEST(SecretMaskTest, MasksSecretMembersAndValuesWhateverTheirForm)
               QStringList({QStringLiteral("12345678909"), QStringLiteral("00038166000105")}));
 }
 
+// The forms a PSP, a URL or a form body may give a secret besides the ones above, and secrets
+// so short that masking them inside words would garble the text and tell them by elimination.
+TEST(SecretMaskTest, MasksEveryEncodingAndPunctuationWithoutGarblingTheText)
+{
+    const struct
+    {
+        const char* name;
+        const char* secret;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"percent-encoded in small letters", "s3cr3t/Client+Value&x=1",
+         "client_secret=s3cr3t%2fClient%2bValue%26x%3d1&y=2", "client_secret=***&y=2"},
+        {"percent-encoded, letters too", "s3cr3t/Client+Value&x=1",
+         "eco %73%33cr3t%2FClient%2bValue%26x=1 fim", "eco *** fim"},
+        {"form-encoded blanks", "meu segredo longo", "client_secret=meu+segredo+longo&x=1",
+         "client_secret=***&x=1"},
+        {"form-encoded inside JSON", "meu segredo longo", R"({"eco":"meu+segredo%20longo"})",
+         R"({"eco":"***"})"},
+        {"CPF with its punctuation", "12345678909", "CPF 123.456.789-09 do devedor inválido",
+         "CPF *** do devedor inválido"},
+        {"CNPJ with its punctuation", "00038166000105", "CNPJ 00.038.166/0001-05 inválido",
+         "CNPJ *** inválido"},
+        {"CNPJ punctuated in a URL", "00038166000105", "/cob?cnpj=00.038.166%2F0001-05&x=1",
+         "/cob?cnpj=***&x=1"},
+        {"CPF bare inside JSON text", "12345678909", R"({"detail":"devedor 12345678909"})",
+         R"({"detail":"devedor ***"})"},
+        {"CPF given with punctuation, echoed bare", "123.456.789-09", "devedor 12345678909 inválido",
+         "devedor *** inválido"},
+        {"other numbers are no CPF", "12345678909", "valor 123.456.789 cobrança 10",
+         "valor 123.456.789 cobrança 10"},
+        {"a one-letter secret inside words", "a", "invalid password for role ZARNO_USER",
+         "invalid password for role ZARNO_USER"},
+        {"a one-letter secret standing alone", "a", "client_secret=a&x=1", "client_secret=***&x=1"},
+        {"a short secret inside a longer token", "abc12", "token xabc12y e abc12", "token xabc12y e ***"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        zarno::pix::SecretMask mask;
+        mask.addValue(QString::fromUtf8(c.secret));
+        EXPECT_EQ(mask.apply(QString::fromUtf8(c.text)).toStdString(), c.expected);
+    }
+}
+
 } // namespace

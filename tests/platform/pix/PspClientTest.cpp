@@ -435,6 +435,48 @@ TEST_F(PspClientTest, SecretsNeverReachLogsOrErrors)
     }
 }
 
+// A PSP echoes what it was sent in free text: the client secret as its form body carried it (or in
+// small-letter percent codes), the payer's CPF as people write it. None of it reaches problema()
+// or the log, whatever the log level, 0 (no log) included.
+TEST_F(PspClientTest, EchoedSecretsInOtherFormsReachNeitherProblemNorLog)
+{
+    const QString secret = QStringLiteral("meu segredo/Longo+1");
+    psp().setClientSecret(secret);
+    const QString cpf = QStringLiteral("12345678909");
+    const QByteArray echoes[] = {
+        "client_secret=meu+segredo%2FLongo%2B1 recusado",
+        "segredo meu%20segredo%2fLongo%2b1 recusado",
+        "CPF 123.456.789-09 do devedor inválido",
+    };
+    for (const int level : {0, 9}) {
+        for (const QByteArray& echo : echoes) {
+            SCOPED_TRACE(std::to_string(level) + ": " + echo.toStdString());
+            m_component.setNivelLog(level);
+            m_log.clear();
+            answerApiWith(PspStandIn::problem(400, "Cobrança inválida", echo));
+            auto& cob = psp().epCob();
+            cob.cobSolicitada().devedor.nome = QStringLiteral("Fulano");
+            cob.cobSolicitada().devedor.setDocumento(cpf);
+            EXPECT_FALSE(cob.criarCobrancaImediata(kTxId));
+            QStringList texts = m_log;
+            texts << psp().problema().resumo() << psp().problema().title << psp().problema().detail;
+            if (level > 0) {
+                EXPECT_FALSE(m_log.isEmpty());
+            }
+            EXPECT_TRUE(psp().problema().detail.contains(QStringLiteral("recusado")) ||
+                        psp().problema().detail.contains(QStringLiteral("devedor inválido")))
+                << "the rest of the text stays readable";
+            for (const QString& text : texts) {
+                EXPECT_FALSE(text.contains(QStringLiteral("segredo%2FLongo"), Qt::CaseInsensitive))
+                    << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("meu+segredo"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(QStringLiteral("456.789"))) << text.toStdString();
+                EXPECT_FALSE(text.contains(cpf)) << text.toStdString();
+            }
+        }
+    }
+}
+
 // --- What the log shows of request and response bodies -----------------------------------------
 
 using Encoding = std::function<QString(const QString&)>;

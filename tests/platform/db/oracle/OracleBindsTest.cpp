@@ -21,6 +21,7 @@ protected:
         hostExec("CREATE TABLE \"ZARNO_VEN.PEDIDO\" (SEQUENCIAL_PEDIDO INTEGER, DATA_EMISSAO DATE)");
         // 05/03/2026 12:00, 06/03/2026, 07/03/2026
         hostExec("INSERT INTO \"ZARNO_VEN.PEDIDO\" VALUES (1, 46086.5), (2, 46087), (3, 46088)");
+        addServerLogin();
         m_oracleHandle = EngineSession::instance().openDatabase("ORACLE", hostParams());
         m_db = std::make_unique<Database>("Data_Base", "ORACLE");
         m_db->attach(m_oracleHandle);

@@ -23,6 +23,7 @@ protected:
         hostExec("INSERT INTO \"ZARNO_VEN.PEDIDO\" VALUES (1, 1, 46086.5, '  Primeiro', 10), "
                  "(2, 1, 46087, NULL, NULL), (3, 2, 46088, 'Outra empresa', 10)");
         hostExec("INSERT INTO \"ZARNO_VEN.ROMANEIO\" VALUES (10, 'ABC1234')");
+        addServerLogin();
         m_oracleHandle = EngineSession::instance().openDatabase("ORACLE", hostParams());
         m_db = std::make_unique<Database>("Data_Base", "ORACLE");
         m_db->attach(m_oracleHandle);
@@ -112,3 +113,40 @@ TEST_F(OracleThroughEngine, translationsOfEverNewTextsStayBoundedAndStillAnswer)
 }
 
 } // namespace
+
+// Both the dialect and SQLite limit how deep a statement nests; either way the engine answers with
+// Oracle's error for a statement too complex, and the connection goes on.
+TEST_F(OracleThroughEngine, statementsNestedTooDeepFailWithOraclesError)
+{
+    struct Case
+    {
+        const char* name;
+        std::string sql;
+        std::string error;
+    };
+    std::string signs;
+    for (int i = 0; i < 100; ++i)
+        signs += "- ";
+    const std::vector<Case> cases = {
+        {"deeper than the dialect takes", "SELECT " + std::string(20000, '(') + "1" + std::string(20000, ')') +
+                                              " FROM dual",
+         "ORA-03095: expression level is too deep, maximum 255"},
+        {"deeper than SQLite's parser takes", "SELECT " + signs + "1 FROM dual",
+         "ORA-03095: expression level is too deep (parser stack overflow)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Query q("Data_Base");
+        q.sql().setText(QString::fromStdString(c.sql));
+        try {
+            q.open();
+            ADD_FAILURE() << "opened";
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.message(), c.error);
+        }
+        Query after("Data_Base");
+        after.sql().setText("SELECT 2 N FROM dual");
+        after.open();
+        EXPECT_EQ(after.fieldByName("N").asInteger(), 2);
+    }
+}
