@@ -37,6 +37,15 @@ const char* numberFormat(WorkbookFile::CellFormat format)
     return nullptr;
 }
 
+// Rows go to the file as they are written (the writer keeps one row of each sheet in memory), so
+// the cells of a sheet are written row after row: a row before one already started is refused.
+lxw_workbook* newStreamingWorkbook(const QString& path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    return workbook_new_opt(QFile::encodeName(path).constData(), &options);
+}
+
 } // namespace
 
 WorkbookFile::WorkbookFile(const QString& path) : m_path(path)
@@ -58,7 +67,7 @@ WorkbookFile::WorkbookFile(const QString& path) : m_path(path)
     m_temporaryPath = temporary.fileName();
     temporary.close();
 
-    m_workbook = workbook_new(QFile::encodeName(m_temporaryPath).constData());
+    m_workbook = newStreamingWorkbook(m_temporaryPath);
     if (m_workbook == nullptr) {
         discard();
         throw ExportError(writeFailure(path, QStringLiteral("memória insuficiente")));
