@@ -200,15 +200,18 @@ void ReportDataExport::exportarExcel(db::Query& query, const QString& path, int 
     {
         WaitCursor wait(m_window);
         std::vector<double> widths(static_cast<std::size_t>(columns), WorkbookFile::DefaultColumnWidth);
+        query.first();
+        // The heading row is written only above rows (the workbook's rows are written in order).
+        for (int column = 0; column < columns && !query.eof(); ++column) {
+            const QString& name = query.field(column).name();
+            widenFor(widths[static_cast<std::size_t>(column)], name.size(), 3);
+            book.writeText(sheet, 0, column, name);
+        }
         int row = 1;
-        for (query.first(); !query.eof(); query.next(), ++row) {
+        for (; !query.eof(); query.next(), ++row) {
             for (int column = 0; column < columns; ++column) {
                 const db::Field& field = query.field(column);
                 double& width = widths[static_cast<std::size_t>(column)];
-                if (row == 1) {
-                    widenFor(width, field.name().size(), 3);
-                    book.writeText(sheet, 0, column, field.name());
-                }
                 const QString text = RegionalText::fieldText(field);
                 if (!field.isNull()) {
                     widenFor(width, text.size(), 10);

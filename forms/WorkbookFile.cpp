@@ -99,6 +99,15 @@ const char* numberFormat(WorkbookFile::CellFormat format)
     return nullptr;
 }
 
+// Rows go to the file as they are written (the writer keeps one row of each sheet in memory), so
+// the cells of a sheet are written row after row: a row before one already started is refused.
+lxw_workbook* newStreamingWorkbook(const QString& path)
+{
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    return workbook_new_opt(QFile::encodeName(path).constData(), &options);
+}
+
 } // namespace
 
 WorkbookFile::WorkbookFile(const QString& path) : m_path(path)
@@ -122,7 +131,7 @@ WorkbookFile::WorkbookFile(file::OutputFile& output) : m_output(&output), m_path
 void WorkbookFile::openWorkbook()
 {
     QuietLibrary quiet;
-    m_workbook = workbook_new(QFile::encodeName(m_output->temporaryPath()).constData());
+    m_workbook = newStreamingWorkbook(m_output->temporaryPath());
     if (m_workbook == nullptr) {
         discard();
         throw ExportError(writeFailure(m_path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED)));

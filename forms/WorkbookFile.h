@@ -10,7 +10,11 @@
 // outputs of the same run). The workbook library says nothing on standard error: its failures are
 // worded here.
 //
-// Sheets are added in order and addressed by their index; rows and columns are 0-based. Text is
+// Sheets are added in order and addressed by their index; rows and columns are 0-based. The rows
+// of each sheet are written in order, top to bottom (cells of one row in any order): each row goes
+// to the file when the next one starts, so memory does not grow with the rows, and a cell in a row
+// above the current one is an ExportError. Column widths, the filter and frozen rows may be set at
+// any time. Text is
 // always stored as text: a value such as "=1+1" or "@SUM(A1)" is never a formula. Dates are
 // day counts since 30/12/1899 (the module's date-time values), which is the workbook's own date
 // serial for every date from 01/03/1900 on.

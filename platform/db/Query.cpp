@@ -3,10 +3,46 @@
 #include "DatabaseError.h"
 #include "Driver.h"
 
+#include <atomic>
+#include <cstdlib>
+
 namespace zarno::db {
 
+namespace {
+
+constexpr std::size_t kMegabyte = 1024 * 1024;
+constexpr std::size_t kRowMemoryBudget = 8 * kMegabyte;
+
+std::size_t budgetFromEnvironment()
+{
+    const char* megabytes = std::getenv("ZARNO_ROW_MEMORY_MB");
+    if (!megabytes || !*megabytes)
+        return kRowMemoryBudget;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(megabytes, &end, 10);
+    return *end == '\0' ? static_cast<std::size_t>(value) * kMegabyte : kRowMemoryBudget;
+}
+
+std::atomic<std::size_t>& defaultBudget()
+{
+    static std::atomic<std::size_t> budget{budgetFromEnvironment()};
+    return budget;
+}
+
+} // namespace
+
+std::size_t Query::defaultRowMemoryBudget()
+{
+    return defaultBudget().load();
+}
+
+void Query::setDefaultRowMemoryBudget(std::size_t bytes)
+{
+    defaultBudget().store(bytes);
+}
+
 Query::Query(const QString& databaseName)
-    : m_databaseName(databaseName), m_sql([this] { statementChanged(); })
+    : m_databaseName(databaseName), m_sql([this] { statementChanged(); }), m_rows(defaultRowMemoryBudget())
 {
 }
 
@@ -90,14 +126,14 @@ void Query::activate(std::unique_ptr<DriverCursor> cursor)
     const auto& columns = m_cursor->columns();
     for (int i = 0; i < static_cast<int>(columns.size()); ++i)
         m_fields.emplace_back(this, i, columns[i].name, columns[i].type);
-    m_rows.clear();
+    m_rows.reset(static_cast<int>(columns.size()));
     m_active = true;
     m_database->addDataset(this);
     m_rowsAffected = 0;
     fetchOne();
     m_bof = true;
-    m_eof = m_rows.empty();
-    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = isEmpty();
+    m_current = isEmpty() ? -1 : 0;
 }
 
 void Query::execSQL()
@@ -130,12 +166,11 @@ bool Query::fetchOne()
 {
     if (!m_cursor)
         return false;
-    std::vector<Value> row;
-    if (!m_cursor->fetch(row)) {
+    if (!m_cursor->fetch(m_fetched)) {
         m_cursor.reset(); // done: let the statement go
         return false;
     }
-    m_rows.push_back(std::move(row));
+    m_rows.append(m_fetched); // moves the values out; the vector is reused for the next row
     return true;
 }
 
@@ -186,8 +221,8 @@ void Query::setCurrent(int row)
 void Query::first()
 {
     m_bof = true;
-    m_eof = m_rows.empty();
-    m_current = m_rows.empty() ? -1 : 0;
+    m_eof = isEmpty();
+    m_current = isEmpty() ? -1 : 0;
 }
 
 void Query::next()
@@ -222,12 +257,12 @@ void Query::last()
     }
     m_current = fetchedCount() - 1;
     m_eof = true;
-    m_bof = m_rows.empty();
+    m_bof = isEmpty();
 }
 
 bool Query::isEmpty() const
 {
-    return m_rows.empty();
+    return m_rows.rowCount() == 0;
 }
 
 void Query::moveTo(int row)

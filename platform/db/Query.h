@@ -12,15 +12,24 @@
 //   the driver as they are needed, so a large result opens at once; recordCount() and last()
 //   fetch the rest.
 // - Fields are found by name without regard to letter case.
+// - Fetched rows stay readable until the query closes, in any order. They are kept in a compact
+//   form (RowStore); past the row memory budget (rowMemoryBudget(), 8 MB of encoded rows unless
+//   set, or the ZARNO_ROW_MEMORY_MB environment variable when the process starts) the further rows
+//   go to an unnamed temporary file in the system's temporary folder (TMPDIR), read back as they
+//   are visited and gone when the query closes or the process ends. A temporary file that cannot
+//   be made, written or read is a DatabaseError of category Database from the call that fetched
+//   or visited the row.
 
 #include "Database.h"
 #include "Field.h"
 #include "Params.h"
+#include "RowStore.h"
 #include "SqlLines.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -78,11 +87,19 @@ public:
     int recordCount();                      // fetches every row
 
     // Incremental access for models: rows fetched so far and fetching more.
-    int fetchedCount() const { return static_cast<int>(m_rows.size()); }
+    int fetchedCount() const { return m_rows.rowCount(); }
     bool allFetched() const { return m_cursor == nullptr; }
     int fetchMore(int count); // returns how many rows came
-    const Value& value(int row, int column) const { return m_rows[row][column]; }
+    // A value of a fetched row; the reference holds until a few other stretches of rows are read.
+    const Value& value(int row, int column) const { return m_rows.row(row)[column]; }
     FieldType columnType(int column) const { return m_fields[column].type(); }
+
+    // Encoded bytes of fetched rows kept in memory before the rest go to a temporary file.
+    static std::size_t defaultRowMemoryBudget();
+    static void setDefaultRowMemoryBudget(std::size_t bytes); // for queries made afterwards
+    std::size_t rowMemoryBudget() const { return m_rows.memoryBudget(); }
+    void setRowMemoryBudget(std::size_t bytes) { m_rows.setMemoryBudget(bytes); }
+    bool rowsSpilled() const { return m_rows.isSpilled(); } // some rows are in the temporary file
 
 private:
     friend class Field;
@@ -99,7 +116,8 @@ private:
     Params m_params;
     Database* m_database = nullptr; // while active
     std::unique_ptr<DriverCursor> m_cursor;
-    std::vector<std::vector<Value>> m_rows;
+    RowStore m_rows;
+    std::vector<Value> m_fetched;
     std::vector<Field> m_fields;
     int m_current = -1;
     bool m_active = false;
