@@ -6,6 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
+#include "standin/SecretHash.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -51,13 +52,20 @@ public:
                    "INSERT INTO \"ZARNO.PRODUTO\" VALUES (1, 'PICANHA', NULL, 1), (2, 'ALCATRA', NULL, 1), "
                    "(3, 'Coração', 'só este', 0), (4, 'D''ÁVILA CORTE', NULL, 1), "
                    "(5, 'MAMINHA', NULL, 0), (6, 'PICANHA SUÍNA', NULL, 1)");
+        // The stand-in server's user table: the Oracle dialect logs in only where there is one.
+        execSqlite(db, "CREATE TABLE \"SYS.STANDIN_USER\" (USERNAME VARCHAR2(30) PRIMARY KEY, "
+                       "PASSWORD_HASH VARCHAR2(200) NOT NULL, ACCOUNT_STATUS VARCHAR2(16) NOT NULL)");
+        execSqlite(db, "INSERT INTO \"SYS.STANDIN_USER\" VALUES ('TESTE', '" +
+                           zarno::standin::SecretHash::make(kPassword, 1000) + "', 'OPEN')");
         zarno::db::ParamList params;
         params.setValue(QStringLiteral("SERVER NAME"), path);
         params.setValue(QStringLiteral("USER NAME"), QStringLiteral("TESTE"));
+        params.setValue(QStringLiteral("PASSWORD"), QString::fromLatin1(kPassword));
         m_database.setParams(params);
     }
 
 private:
+    static constexpr const char* kPassword = "teste";
     QTemporaryDir m_dir;
     zarno::db::Database m_database;
 };
