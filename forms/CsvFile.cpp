@@ -42,6 +42,12 @@ bool readsAsNumber(const QString& text)
     return number.match(text).hasMatch();
 }
 
+// A sign alone, the usual placeholder for "none", starts no formula.
+bool isLoneSign(const QString& text)
+{
+    return text == QLatin1String("-") || text == QLatin1String("+");
+}
+
 QString withoutLineBreaks(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
@@ -64,7 +70,7 @@ QString CsvFile::valueText(const db::Field& field)
 
 QString CsvFile::cellText(QString text)
 {
-    if (startsLikeAFormula(text) && !readsAsNumber(text))
+    if (startsLikeAFormula(text) && !readsAsNumber(text) && !isLoneSign(text))
         text.prepend(QLatin1Char('\''));
     return withoutLineBreaks(text);
 }

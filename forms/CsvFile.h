@@ -9,7 +9,8 @@
 // theirs. In values and headings a line break (CR LF, CR or LF) becomes one blank, so that a
 // record stays one line, and a cell that a spreadsheet would take for a formula (beginning with
 // "=", "+", "-", "@", a tab or a carriage return) and that does not read as a number ("-5",
-// "-1234,5", "+1,5e-07") is written with a leading apostrophe ("'=1+1"), so it opens as text.
+// "-1234,5", "+1,5e-07") nor is a sign alone ("-", a placeholder) is written with a leading
+// apostrophe ("'=1+1"), so it opens as text.
 //
 // Write failures are kept by the output (rows stop at the first); completing or committing the
 // output reports them (FileError).

@@ -38,6 +38,7 @@ const std::vector<Note>& notes()
         {"-5", "n", -5.0},
         {"+7", "n", 7.0},
         {"-1234,5", "n", -1234.5},
+        {"-", "s", "-"},
         {"linha um\r\nlinha dois\nlinha três", "s", "linha um linha dois linha três"},
     };
     return all;
