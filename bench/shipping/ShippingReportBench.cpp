@@ -10,6 +10,8 @@
 //   BM_PeakMemory        peak resident memory of a child process printing every company's report
 //                        at scale 10,000 and at 100,000, beside a child that only opens the same
 //                        statements and fetches every row (the query's own share of the peak)
+//   BM_PeakMemoryMillion the same at scale 1,000,000 against 100,000: /print:0 fetching only,
+//                        /print:1 printing (minutes of CPU; run it alone)
 //   BM_FirstPreviewPage  from opening company 1's report statement to its first page drawn as
 //                        the preview draws it, at scale 10,000 and 100,000 (median of 5 each,
 //                        taken in turns; wall and CPU), and the engine's share: from the open
@@ -260,6 +262,24 @@ void BM_PeakMemory(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
+
+// The same at scale 1,000,000 against 100,000 (the larger demo takes about a minute to build, once):
+// /0 opening the statements and fetching every row, /1 printing every company's report.
+void BM_PeakMemoryMillion(benchmark::State& state)
+{
+    demoFile(100000);
+    demoFile(1000000);
+    const char* mode = state.range(0) == 0 ? "fetch" : "print";
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const double at100k = childPeakMb(mode, 100000, dir.path());
+        const double at1m = childPeakMb(mode, 1000000, dir.path());
+        state.counters["at100k_MB"] = at100k;
+        state.counters["at1m_MB"] = at1m;
+        state.counters["1m_to_100k"] = at1m / at100k;
+    }
+}
+BENCHMARK(BM_PeakMemoryMillion)->ArgName("print")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 
 struct FirstPage
 {
