@@ -64,11 +64,12 @@ protected:
         });
         zarno::ui::ErrorGuard::setHandler(
             [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
-        ShippingRun::setOutput([this](TF_RExpedicao& window, const ReportRequest& request, bool printer) {
-            m_outputs << (printer ? "Printer" : "Screen");
-            m_rows = window.Q_Expedicao.recordCount();
-            m_request = request;
-        });
+        m_output = std::make_unique<ShippingRun::ScopedOutput>(
+            [this](TF_RExpedicao& window, const ReportRequest& request, bool printer) {
+                m_outputs << (printer ? "Printer" : "Screen");
+                m_rows = window.Q_Expedicao.recordCount();
+                m_request = request;
+            });
         m_window = std::make_unique<TF_RExpedicao>();
         m_window->show();
         m_window->activateWindow();
@@ -85,7 +86,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        ShippingRun::resetOutput();
+        m_output.reset();
         zarno::ui::ErrorGuard::resetHandler();
         zarno::ui::MessageBox::resetPresenter();
     }
@@ -119,6 +120,7 @@ protected:
             " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1");
     }
 
+    std::unique_ptr<ShippingRun::ScopedOutput> m_output;
     std::unique_ptr<TF_RExpedicao> m_window;
     QStringList m_messages;
     QStringList m_errors;
