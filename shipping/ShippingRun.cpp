@@ -11,8 +11,8 @@
 #include "platform/ui/SilentAbort.h"
 #include "shipping/DBLookupComboBox.h"
 #include "shipping/RadioGroup.h"
-#include "shipping/layouts/ShippingLayouts.h"
 #include "shipping/WindowPrintState.h"
+#include "shipping/layouts/ShippingLayouts.h"
 #include "shipping/request/CriteriaCheck.h"
 #include "shipping/request/ObservacoesRomaneio.h"
 #include "shipping/request/ReportRequestBuilder.h"
@@ -195,7 +195,8 @@ ShippingRun::Outcome ShippingRun::run(TF_RExpedicao& w, QObject* sender)
     return Outcome::Reported;
 }
 
-ShippingRun::ScopedOutput::ScopedOutput(Output output) : m_output(std::move(output)), m_previous(currentOutput())
+ShippingRun::ScopedOutput::ScopedOutput(Output output)
+    : m_output(std::move(output)), m_previous(currentOutput())
 {
     currentOutput() = &m_output;
 }

@@ -112,7 +112,8 @@ void TCF_RExpedicao::buildCriteriaRows()
     const QIcon search = searchIcon();
     m_controls.resize(CriteriaTable::rows().size());
     for (const CriterionRow* row : CriteriaTable::windowOrder()) {
-        CriterionControls& controls = m_controls[static_cast<std::size_t>(row - CriteriaTable::rows().data())];
+        CriterionControls& controls =
+            m_controls[static_cast<std::size_t>(row - CriteriaTable::rows().data())];
         const int top = FirstRowTop + RowStep * row->windowRow;
         controls.check = new QCheckBox(QString::fromUtf8(row->caption), this);
         controls.check->setObjectName(QLatin1String(row->check));
@@ -139,7 +140,8 @@ void TCF_RExpedicao::buildCriteriaRows()
             right += row->textWidth;
         } else {
             const bool withTime = row->input == CriterionInput::DateTimes;
-            controls.from = makeDateBox(this, row->from, withTime, QRect(InputLeft, top, DateWidth, RowHeight));
+            controls.from =
+                makeDateBox(this, row->from, withTime, QRect(InputLeft, top, DateWidth, RowHeight));
             const int wordLeft = InputLeft + DateWidth + RangeGap;
             QLabel* word =
                 makeLabel(this, row->word, QStringLiteral("a"), QRect(wordLeft, top + 3, RangeWordWidth, 15));
@@ -187,24 +189,57 @@ template <typename T> void TCF_RExpedicao::name(T*& member, const char* objectNa
 // The controls of the criteria rows under the names the handlers and drivers use.
 void TCF_RExpedicao::nameControls()
 {
-    name(cbRegiao, "cbRegiao"); name(nEdit6, "nEdit6"); name(B_Regiao, "B_Regiao"); name(Label10, "Label10");
-    name(cbRomaneio, "cbRomaneio"); name(nEdit1, "nEdit1"); name(B_Romaneio, "B_Romaneio"); name(Label1, "Label1");
-    name(cbPedido, "cbPedido"); name(nEdit2, "nEdit2"); name(B_Pedido, "B_Pedido"); name(Label2, "Label2");
-    name(cbAgente, "cbAgente"); name(nEdit5, "nEdit5"); name(B_Agente, "B_Agente"); name(Label8, "Label8");
-    name(cbCliente, "cbCliente"); name(nEdit4, "nEdit4"); name(B_Cliente, "B_Cliente"); name(Label6, "Label6");
-    name(cbProduto, "cbProduto"); name(nEdit3, "nEdit3"); name(B_Produto, "B_Produto"); name(Label3, "Label3");
-    name(cbLinhas, "cbLinhas"); name(sEdit1, "sEdit1"); name(B_Linhas, "B_Linhas");
-    name(cbCaixa, "cbCaixa"); name(sEdit4, "sEdit4");
-    name(cbOp, "cbOp"); name(nEdit7, "nEdit7"); name(b_Op, "b_Op"); name(Label12, "Label12");
-    name(cbProducao, "cbProducao"); name(AdrockDateTimeEdit1, "AdrockDateTimeEdit1"); name(Label5, "Label5");
+    name(cbRegiao, "cbRegiao");
+    name(nEdit6, "nEdit6");
+    name(B_Regiao, "B_Regiao");
+    name(Label10, "Label10");
+    name(cbRomaneio, "cbRomaneio");
+    name(nEdit1, "nEdit1");
+    name(B_Romaneio, "B_Romaneio");
+    name(Label1, "Label1");
+    name(cbPedido, "cbPedido");
+    name(nEdit2, "nEdit2");
+    name(B_Pedido, "B_Pedido");
+    name(Label2, "Label2");
+    name(cbAgente, "cbAgente");
+    name(nEdit5, "nEdit5");
+    name(B_Agente, "B_Agente");
+    name(Label8, "Label8");
+    name(cbCliente, "cbCliente");
+    name(nEdit4, "nEdit4");
+    name(B_Cliente, "B_Cliente");
+    name(Label6, "Label6");
+    name(cbProduto, "cbProduto");
+    name(nEdit3, "nEdit3");
+    name(B_Produto, "B_Produto");
+    name(Label3, "Label3");
+    name(cbLinhas, "cbLinhas");
+    name(sEdit1, "sEdit1");
+    name(B_Linhas, "B_Linhas");
+    name(cbCaixa, "cbCaixa");
+    name(sEdit4, "sEdit4");
+    name(cbOp, "cbOp");
+    name(nEdit7, "nEdit7");
+    name(b_Op, "b_Op");
+    name(Label12, "Label12");
+    name(cbProducao, "cbProducao");
+    name(AdrockDateTimeEdit1, "AdrockDateTimeEdit1");
+    name(Label5, "Label5");
     name(AdrockDateTimeEdit2, "AdrockDateTimeEdit2");
-    name(CbEtiqueta, "CbEtiqueta"); name(cxDateEtiquetaInicial, "cxDateEtiquetaInicial"); name(Label11, "Label11");
+    name(CbEtiqueta, "CbEtiqueta");
+    name(cxDateEtiquetaInicial, "cxDateEtiquetaInicial");
+    name(Label11, "Label11");
     name(cxDateEtiquetaFinal, "cxDateEtiquetaFinal");
-    name(cbMovimento, "cbMovimento"); name(AdrockDateTimeEdit3, "AdrockDateTimeEdit3"); name(Label4, "Label4");
+    name(cbMovimento, "cbMovimento");
+    name(AdrockDateTimeEdit3, "AdrockDateTimeEdit3");
+    name(Label4, "Label4");
     name(AdrockDateTimeEdit4, "AdrockDateTimeEdit4");
-    name(cbFaturamento, "cbFaturamento"); name(AdrockDateTimeEdit5, "AdrockDateTimeEdit5"); name(Label7, "Label7");
+    name(cbFaturamento, "cbFaturamento");
+    name(AdrockDateTimeEdit5, "AdrockDateTimeEdit5");
+    name(Label7, "Label7");
     name(AdrockDateTimeEdit6, "AdrockDateTimeEdit6");
-    name(cbUnidadeFabril, "cbUnidadeFabril"); name(sEdit2, "sEdit2");
+    name(cbUnidadeFabril, "cbUnidadeFabril");
+    name(sEdit2, "sEdit2");
 }
 
 void TCF_RExpedicao::buildOptions()

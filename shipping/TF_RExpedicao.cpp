@@ -8,11 +8,11 @@
 #include "forms/TNumEdit.h"
 #include "lookup/LookupDialogs.h"
 #include "lookup/TF_PesquisaGlobal5.h"
-#include "shipping/request/ReportRequestBuilder.h"
-#include "shipping/request/StatementTexts.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SilentAbort.h"
+#include "shipping/request/ReportRequestBuilder.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -304,7 +304,8 @@ void TF_RExpedicao::rgTipoImpressaoNovoClick(QObject*)
                 c.text->clear();
         }
     }
-    const ReportRequestBuilder::BaseChoice choice = ReportRequestBuilder::chooseBase(ShippingRun::criteriaOf(*this));
+    const ReportRequestBuilder::BaseChoice choice =
+        ReportRequestBuilder::chooseBase(ShippingRun::criteriaOf(*this));
     BaseStatementName = choice.statement;
     Report = choice.layout;
     TextoSQL = StatementTexts::base(BaseStatementName);
@@ -423,7 +424,8 @@ QString TF_RExpedicao::searchStatement(const QString& name) const
 
 bool TF_RExpedicao::seesEveryRegion()
 {
-    return !Q_Permissao.isEmpty() && !Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).isNull() &&
+    return !Q_Permissao.isEmpty() &&
+           !Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).isNull() &&
            Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).asFloat() == 1;
 }
 
@@ -439,9 +441,9 @@ void TF_RExpedicao::searchClick(const CriterionRow& row)
     }
     if (search.focusBoxFirst)
         c.number->setFocus();
-    const char* statement =
-        search.allRegionsStatement && !isTeamMode() && seesEveryRegion() ? search.allRegionsStatement
-                                                                          : search.statement;
+    const char* statement = search.allRegionsStatement && !isTeamMode() && seesEveryRegion()
+                                ? search.allRegionsStatement
+                                : search.statement;
     const QVariant chosen =
         lookup::F_PesquisaGlobal5().Open(searchStatement(QLatin1String(statement)), 1, search.defaultField,
                                          search.defaultOperator, lookup::pgWordSearch, QString());

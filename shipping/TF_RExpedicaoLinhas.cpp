@@ -1,7 +1,7 @@
 #include "TF_RExpedicaoLinhas.h"
 
-#include "shipping/request/StatementTexts.h"
 #include "platform/ui/ErrorGuard.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

@@ -27,9 +27,9 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Units.h"
-#include "shipping/request/StatementTexts.h"
 #include "shipping/layouts/ShippingLayouts.h"
 #include "shipping/request/ReportRequestBuilder.h"
+#include "shipping/request/StatementTexts.h"
 #include "standin/DemoDataGenerator.h"
 
 #include <QApplication>
@@ -98,7 +98,7 @@ ShippingCriteria everyLoadList(int empresa)
     criteria.empresa = empresa;
     criteria.teamMode = isTeamMode(empresa);
     criteria.dateTimes("movimento") = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                          QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))};
+                                       QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))};
     return criteria;
 }
 
@@ -138,7 +138,8 @@ private:
         state.teamMode = m_criteria.teamMode;
         state.reportTitle = QStringLiteral("Conferência de Expedição - Analítico");
         state.echo.empresa = QStringLiteral("(%1) Empresa de demonstração").arg(m_criteria.empresa);
-        state.echo.dates("movimento") = {true, QStringLiteral("01/01/2000 00:00"), QStringLiteral("31/12/2099 23:59")};
+        state.echo.dates("movimento") = {true, QStringLiteral("01/01/2000 00:00"),
+                                         QStringLiteral("31/12/2099 23:59")};
         return state;
     }
 

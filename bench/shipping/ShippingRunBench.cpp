@@ -89,7 +89,7 @@ ShippingCriteria monthOfMovement(bool synthetic)
     criteria.empresa = 1;
     criteria.synthetic = synthetic;
     criteria.dateTimes("movimento") = {true, QDateTime(kLastDay.addDays(-29), QTime(0, 0)),
-                          QDateTime(kLastDay, QTime(23, 59, 59))};
+                                       QDateTime(kLastDay, QTime(23, 59, 59))};
     return criteria;
 }
 

@@ -7,7 +7,8 @@
 
 namespace zarno::ui {
 
-void runFormShowUnlessRestored(QWidget* window, const QShowEvent* event, const std::function<void()>& formShow)
+void runFormShowUnlessRestored(QWidget* window, const QShowEvent* event,
+                               const std::function<void()>& formShow)
 {
     // The window system's own show events are spontaneous; the program's are not.
     if (!event->spontaneous())

@@ -11,6 +11,7 @@ class QWidget;
 
 namespace zarno::ui {
 
-void runFormShowUnlessRestored(QWidget* window, const QShowEvent* event, const std::function<void()>& formShow);
+void runFormShowUnlessRestored(QWidget* window, const QShowEvent* event,
+                               const std::function<void()>& formShow);
 
 } // namespace zarno::ui

@@ -41,14 +41,14 @@ std::optional<CriteriaFailure> CriteriaCheck::beforeShippedItems(const ShippingC
 {
     const int ticked = tickedCount(criteria);
     if (ticked == 0)
-        return CriteriaFailure{kNoCriterion, QLatin1String(CriteriaTable::row(QStringLiteral("romaneio")).check),
-                               false};
+        return CriteriaFailure{kNoCriterion,
+                               QLatin1String(CriteriaTable::row(QStringLiteral("romaneio")).check), false};
     if (auto failure = dateRanges(criteria))
         return failure;
     const Criterion<QString> productionOrder = criteria.text(QStringLiteral("op"));
     if (ticked == 1 && productionOrder.ticked && productionOrder.value == QLatin1String("0"))
-        return CriteriaFailure{kOnlyProductionOrder, QLatin1String(CriteriaTable::row(QStringLiteral("op")).check),
-                               true};
+        return CriteriaFailure{kOnlyProductionOrder,
+                               QLatin1String(CriteriaTable::row(QStringLiteral("op")).check), true};
     return std::nullopt;
 }
 
@@ -60,8 +60,8 @@ std::optional<CriteriaFailure> CriteriaCheck::lineList(const ShippingCriteria& c
     const LineList list = LineList::parse(lines.value);
     if (list.isValid())
         return std::nullopt;
-    return CriteriaFailure{list.errorMessage(), QLatin1String(CriteriaTable::row(QStringLiteral("linhas")).box),
-                           true};
+    return CriteriaFailure{list.errorMessage(),
+                           QLatin1String(CriteriaTable::row(QStringLiteral("linhas")).box), true};
 }
 
 bool CriteriaCheck::needsShippedItemsCheck(const ShippingCriteria& criteria)

@@ -13,7 +13,7 @@ namespace zarno::shipping {
 struct CriteriaFailure
 {
     QString message;
-    QString focus;  // object name of the window's control that takes the focus
+    QString focus;   // object name of the window's control that takes the focus
     bool silentStop; // false: the run ends normally after the message (no criterion at all)
 };
 

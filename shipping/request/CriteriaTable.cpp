@@ -7,7 +7,8 @@ namespace zarno::shipping {
 
 namespace {
 
-CriterionRow baseRow(const char* key, CriterionInput input, int windowRow, const char* check, const char* caption)
+CriterionRow baseRow(const char* key, CriterionInput input, int windowRow, const char* check,
+                     const char* caption)
 {
     CriterionRow row;
     row.key = key;
@@ -19,7 +20,8 @@ CriterionRow baseRow(const char* key, CriterionInput input, int windowRow, const
 }
 
 // A criterion without description or search: its lines and their parameters.
-CriterionMode conditionOnly(const char* reportLine, const char* summaryLine, std::vector<CriterionParam> params)
+CriterionMode conditionOnly(const char* reportLine, const char* summaryLine,
+                            std::vector<CriterionParam> params)
 {
     CriterionMode mode;
     mode.reportLine = reportLine;
@@ -28,8 +30,8 @@ CriterionMode conditionOnly(const char* reportLine, const char* summaryLine, std
     return mode;
 }
 
-CriterionRow numberRow(const char* key, int windowRow, const char* check, const char* caption, const char* box,
-                       const char* button, const char* hint, const char* label)
+CriterionRow numberRow(const char* key, int windowRow, const char* check, const char* caption,
+                       const char* box, const char* button, const char* hint, const char* label)
 {
     CriterionRow row = baseRow(key, CriterionInput::Number, windowRow, check, caption);
     row.box = box;
@@ -50,8 +52,8 @@ CriterionRow textRow(const char* key, int windowRow, const char* check, const ch
     return row;
 }
 
-CriterionRow dateRow(const char* key, CriterionInput input, int windowRow, const char* check, const char* caption,
-                     const char* from, const char* word, const char* to)
+CriterionRow dateRow(const char* key, CriterionInput input, int windowRow, const char* check,
+                     const char* caption, const char* from, const char* word, const char* to)
 {
     CriterionRow row = baseRow(key, input, windowRow, check, caption);
     row.from = from;
@@ -84,12 +86,12 @@ std::vector<CriterionRow> makeRows()
     CriterionRow romaneio = numberRow("romaneio", 2, "cbRomaneio", "Romaneio", "nEdit1", "B_Romaneio",
                                       "Pesquisa Romaneios", "Label1");
     romaneio.tickedAtDesign = true;
-    romaneio.region = {"Romaneio",
-                       "RomaneioResumo",
-                       {{"SEQ_ROM", Bind::Float}},
-                       {"ZARNO_VEN.ROMANEIO", "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')",
-                        "SEQUENCIAL_ROMANEIO"},
-                       {"LookupRomaneioRegiao", nullptr, 3, 1}};
+    romaneio.region = {
+        "Romaneio",
+        "RomaneioResumo",
+        {{"SEQ_ROM", Bind::Float}},
+        {"ZARNO_VEN.ROMANEIO", "PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')", "SEQUENCIAL_ROMANEIO"},
+        {"LookupRomaneioRegiao", nullptr, 3, 1}};
     romaneio.team = romaneio.region;
     romaneio.team.search.statement = "LookupRomaneioEquipe";
     romaneio.shippedItems = ShippedItems::LoadList;
@@ -132,8 +134,8 @@ std::vector<CriterionRow> makeRows()
     cliente.region = {"Cliente",
                       "ClienteResumo",
                       {{"COD_CLI", Bind::Float}},
-                      {"ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI", "CLI.RAZAO_SOCIAL", "CLI.CODIGO_CLIENTE",
-                       "PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE"},
+                      {"ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI", "CLI.RAZAO_SOCIAL",
+                       "CLI.CODIGO_CLIENTE", "PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE"},
                       {"LookupClienteRegiao", nullptr, 2, 3}};
     cliente.team = cliente.region;
     cliente.team.search.statement = "LookupClienteEquipe";
@@ -168,20 +170,19 @@ std::vector<CriterionRow> makeRows()
 
     CriterionRow producao = dateRow("producao", CriterionInput::Dates, 10, "cbProducao", "Produção",
                                     "AdrockDateTimeEdit1", "Label5", "AdrockDateTimeEdit2");
-    producao.region = conditionOnly("Producao",
-                       "ProducaoResumo",
-                       {{"INICIO", Bind::DateLiteral, Part::Start}, {"FIM", Bind::DateLiteral, Part::End}});
+    producao.region =
+        conditionOnly("Producao", "ProducaoResumo",
+                      {{"INICIO", Bind::DateLiteral, Part::Start}, {"FIM", Bind::DateLiteral, Part::End}});
     producao.rangeMessage = "Data de Produção Inválida!!!";
-    producao.echo = {Echo::DateLabels,
-                     {"ppLabel47", "ppLabel60", "ppLabel57"},
-                     {"ppLabel79", "ppLabel92", "ppLabel89"}};
+    producao.echo = {
+        Echo::DateLabels, {"ppLabel47", "ppLabel60", "ppLabel57"}, {"ppLabel79", "ppLabel92", "ppLabel89"}};
     rows.push_back(producao);
 
     CriterionRow etiqueta = dateRow("etiqueta", CriterionInput::Dates, 11, "CbEtiqueta", "Embalagem",
                                     "cxDateEtiquetaInicial", "Label11", "cxDateEtiquetaFinal");
-    etiqueta.region = conditionOnly("Etiqueta",
-                       "EtiquetaResumo",
-                       {{"DT_ETQ_INI", Bind::Date, Part::Start}, {"DT_ETQ_FIM", Bind::Date, Part::End}});
+    etiqueta.region =
+        conditionOnly("Etiqueta", "EtiquetaResumo",
+                      {{"DT_ETQ_INI", Bind::Date, Part::Start}, {"DT_ETQ_FIM", Bind::Date, Part::End}});
     etiqueta.rangeMessage = "Data de Produção Inválida!!!";
     etiqueta.echo = {Echo::DateLabels,
                      {"ppLabel119", "ppLabel120", "ppLabel121"},
@@ -191,23 +192,20 @@ std::vector<CriterionRow> makeRows()
     CriterionRow movimento = dateRow("movimento", CriterionInput::DateTimes, 12, "cbMovimento", "Movimento",
                                      "AdrockDateTimeEdit3", "Label4", "AdrockDateTimeEdit4");
     movimento.region = conditionOnly(
-        "Movimento",
-        "MovimentoResumo",
+        "Movimento", "MovimentoResumo",
         {{"DT_MOVIM_INI", Bind::DateTime, Part::Start}, {"DT_MOVIM_FIM", Bind::DateTime, Part::End}});
     movimento.rangeMessage = "Data de Movimentação Inválida!!!";
     movimento.echo = {Echo::DateRangeInOneLabel, {"ppLabel48"}, {"ppLabel80"}};
     rows.push_back(movimento);
 
-    CriterionRow faturamento = dateRow("faturamento", CriterionInput::Dates, 13, "cbFaturamento", "Faturamento",
-                                       "AdrockDateTimeEdit5", "Label7", "AdrockDateTimeEdit6");
-    faturamento.region = conditionOnly("Faturamento",
-                          "FaturamentoResumo",
-                          {{"DT_FATURA_INI", Bind::DateAtMidnight, Part::Start},
-                           {"DT_FATURA_FIM", Bind::DateAtMidnight, Part::End}});
+    CriterionRow faturamento = dateRow("faturamento", CriterionInput::Dates, 13, "cbFaturamento",
+                                       "Faturamento", "AdrockDateTimeEdit5", "Label7", "AdrockDateTimeEdit6");
+    faturamento.region = conditionOnly("Faturamento", "FaturamentoResumo",
+                                       {{"DT_FATURA_INI", Bind::DateAtMidnight, Part::Start},
+                                        {"DT_FATURA_FIM", Bind::DateAtMidnight, Part::End}});
     faturamento.rangeMessage = "Data de Faturamento Inválida!!!";
-    faturamento.echo = {Echo::DateLabels,
-                        {"ppLabel49", "ppLabel62", "ppLabel59"},
-                        {"ppLabel81", "ppLabel94", "ppLabel91"}};
+    faturamento.echo = {
+        Echo::DateLabels, {"ppLabel49", "ppLabel62", "ppLabel59"}, {"ppLabel81", "ppLabel94", "ppLabel91"}};
     rows.push_back(faturamento);
 
     CriterionRow unid = textRow("unid", 14, "cbUnidadeFabril", "Unid. Fabril", "sEdit2", 38);
@@ -253,8 +251,9 @@ std::vector<const CriterionRow*> CriteriaTable::windowOrder()
     std::vector<const CriterionRow*> ordered;
     for (const CriterionRow& row : rows())
         ordered.push_back(&row);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const CriterionRow* a, const CriterionRow* b) { return a->windowRow < b->windowRow; });
+    std::stable_sort(ordered.begin(), ordered.end(), [](const CriterionRow* a, const CriterionRow* b) {
+        return a->windowRow < b->windowRow;
+    });
     return ordered;
 }
 

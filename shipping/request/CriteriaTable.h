@@ -27,11 +27,11 @@ namespace zarno::shipping {
 // What the criterion holds and what its window row shows.
 enum class CriterionInput
 {
-    Number,        // a numeric box (value: the number)
-    NumberAsText,  // a numeric box whose text the run reads (the production order)
-    Text,          // a text box
-    Dates,         // two date boxes
-    DateTimes      // two date boxes with the time of day
+    Number,       // a numeric box (value: the number)
+    NumberAsText, // a numeric box whose text the run reads (the production order)
+    Text,         // a text box
+    Dates,        // two date boxes
+    DateTimes     // two date boxes with the time of day
 };
 
 // How a parameter takes its value from the criterion.
@@ -64,8 +64,8 @@ struct CriterionParam
 enum class Applies
 {
     WhenTicked,
-    WhenTickedAnalytic,    // a synthetic run ignores it (the box number)
-    WhenTextAboveZero      // its text sorts after "0": a positive number (the production order)
+    WhenTickedAnalytic, // a synthetic run ignores it (the box number)
+    WhenTextAboveZero   // its text sorts after "0": a positive number (the production order)
 };
 
 // The description lookup of a numeric box (BuscaCampo's arguments) and its label's text for 0.
@@ -101,11 +101,11 @@ struct CriterionMode
 // The value labels of the page headers that echo the criterion.
 enum class Echo
 {
-    DescriptionOrAll,       // "<Todas>" when the box holds 0 or less, else its description
-    NumberDashDescription,  // "<Todas>" for 0 or less, else "number - description"
-    TextOrAll,              // "<Todas>" when empty, else the text
-    DateLabels,             // start, "a", end in three labels; empty when not ticked
-    DateRangeInOneLabel     // "start a end" in one label; empty when not ticked
+    DescriptionOrAll,      // "<Todas>" when the box holds 0 or less, else its description
+    NumberDashDescription, // "<Todas>" for 0 or less, else "number - description"
+    TextOrAll,             // "<Todas>" when empty, else the text
+    DateLabels,            // start, "a", end in three labels; empty when not ticked
+    DateRangeInOneLabel    // "start a end" in one label; empty when not ticked
 };
 
 struct CriterionEcho
@@ -133,33 +133,30 @@ struct CriterionRow
     const char* check = nullptr;
     const char* caption = nullptr;
     bool tickedAtDesign = false;
-    const char* box = nullptr;    // numeric or text box
-    int textWidth = 0;            // text box width
-    const char* from = nullptr;   // date boxes and the "a" between them
+    const char* box = nullptr;  // numeric or text box
+    int textWidth = 0;          // text box width
+    const char* from = nullptr; // date boxes and the "a" between them
     const char* word = nullptr;
     const char* to = nullptr;
     const char* button = nullptr;
     const char* hint = "";
-    const char* label = nullptr;  // description label of a numeric box
+    const char* label = nullptr; // description label of a numeric box
 
     // Region mode, and team mode where it differs (team.reportLine == nullptr: as in region mode).
     CriterionMode region;
     CriterionMode team;
 
     Applies applies = Applies::WhenTicked;
-    bool countsAsCriterion = true;       // counts for "no criterion" (the region does not)
+    bool countsAsCriterion = true;         // counts for "no criterion" (the region does not)
     bool detailColumnsInSynthetic = false; // the order: its line brings the synthetic details
     bool forcesAnalytic = false;           // ticking it locks the report type on "Analítico"
     ShippedItems shippedItems = ShippedItems::None;
-    const char* searchPlace = nullptr;     // {X} of the search statements that takes the box's number
-    const char* rangeMessage = nullptr;    // a range that ends before it starts
+    const char* searchPlace = nullptr;  // {X} of the search statements that takes the box's number
+    const char* rangeMessage = nullptr; // a range that ends before it starts
     CriterionEcho echo;
-    const char* optionValue = nullptr;     // expedicao-report's value name ("N", "LIST", "D,D"...)
+    const char* optionValue = nullptr; // expedicao-report's value name ("N", "LIST", "D,D"...)
 
-    const CriterionMode& mode(bool teamMode) const
-    {
-        return teamMode && team.reportLine ? team : region;
-    }
+    const CriterionMode& mode(bool teamMode) const { return teamMode && team.reportLine ? team : region; }
     bool isNumberBox() const
     {
         return input == CriterionInput::Number || input == CriterionInput::NumberAsText;

@@ -73,8 +73,8 @@ void bindParams(Condition& condition, const CriterionParam& param, const Criteri
         condition.params.emplace_back(name, Value::date(partOf(state, param.part).date()));
         return;
     case Bind::DateAtMidnight:
-        condition.params.emplace_back(name,
-                                      Value::dateTime(QDateTime(partOf(state, param.part).date(), QTime(0, 0))));
+        condition.params.emplace_back(
+            name, Value::dateTime(QDateTime(partOf(state, param.part).date(), QTime(0, 0))));
         return;
     case Bind::DateTime:
         condition.params.emplace_back(name, Value::dateTime(partOf(state, param.part)));
@@ -206,13 +206,15 @@ void closeAnalytic(ReportRequest& request, const ShippingCriteria& c)
 ReportRequestBuilder::BaseChoice ReportRequestBuilder::chooseBase(const ShippingCriteria& c)
 {
     if (!c.synthetic)
-        return {c.teamMode ? QStringLiteral("Q_ExpedicaoAnaliticoEquipe") : QStringLiteral("Q_ExpedicaoAnalitico"),
+        return {c.teamMode ? QStringLiteral("Q_ExpedicaoAnaliticoEquipe")
+                           : QStringLiteral("Q_ExpedicaoAnalitico"),
                 ReportLayout::Analitico};
     if (c.teamMode)
         return {c.rastreabilidade ? QStringLiteral("Q_ExpedicaoSinteticoEquipeRast")
                                   : QStringLiteral("Q_ExpedicaoSinteticoEquipe"),
                 ReportLayout::Sintetico};
-    return {c.rastreabilidade ? QStringLiteral("Q_ExpedicaoSinteticoRast") : QStringLiteral("Q_ExpedicaoSintetico"),
+    return {c.rastreabilidade ? QStringLiteral("Q_ExpedicaoSinteticoRast")
+                              : QStringLiteral("Q_ExpedicaoSintetico"),
             ReportLayout::Sintetico};
 }
 
@@ -231,8 +233,9 @@ ReportRequest ReportRequestBuilder::build(const ShippingCriteria& criteria, cons
         bindAll(request.report, condition.params);
         bindAll(request.summary, condition.params);
         if (condition.bringsDetailColumns && criteria.synthetic)
-            replaceMarker(request.report.lines, kDetailMarker,
-                          StatementTexts::block(QStringLiteral("SinteticoDetalhesColunas")).join(QLatin1Char(' ')));
+            replaceMarker(
+                request.report.lines, kDetailMarker,
+                StatementTexts::block(QStringLiteral("SinteticoDetalhesColunas")).join(QLatin1Char(' ')));
     }
     request.report.bind(QStringLiteral("EMPRESA"), Value::floating(criteria.empresa));
 

@@ -4,9 +4,9 @@
 
 #include <QFile>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
-#include <map>
 
 namespace zarno::tools {
 
@@ -110,8 +110,8 @@ std::string criteriaAndOptionsUsage()
     std::vector<std::string> items;
     for (const shipping::CriterionRow* row : shipping::CriteriaTable::windowOrder())
         items.push_back(std::string("[--") + row->key + " " + row->optionValue + "]");
-    for (const char* option : {"[--sintetico]", "[--quebra linha|pedido]", "[--rastreabilidade]", "[--observacao]",
-                               "[--titulo TEXT]", "[--coluna desossa|producao]"})
+    for (const char* option : {"[--sintetico]", "[--quebra linha|pedido]", "[--rastreabilidade]",
+                               "[--observacao]", "[--titulo TEXT]", "[--coluna desossa|producao]"})
         items.emplace_back(option);
     std::string text;
     std::string line = "   ";

@@ -6,11 +6,11 @@
 #include "platform/report/ReportError.h"
 
 #include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
 #include <algorithm>
 #include <memory>
 #include <vector>
-#include <QTemporaryDir>
-#include <QtTest>
 
 using namespace zarno::report;
 
@@ -154,7 +154,8 @@ void TestReportRun::documentKeepsFinishedPagesOutOfMemory()
         QVERIFY(!page->texts().empty());
         read.push_back(page);
     }
-    const auto held = std::count_if(read.begin(), read.end(), [](const auto& page) { return !page.expired(); });
+    const auto held =
+        std::count_if(read.begin(), read.end(), [](const auto& page) { return !page.expired(); });
     QVERIFY2(held <= 8, qPrintable(QStringLiteral("%1 of %2 pages still in memory").arg(held).arg(pages)));
     // pages read back in any order give the same lists
     QCOMPARE(document.page(0)->textBuffer(), first);

@@ -21,7 +21,7 @@ TEST(ExplainJson, LinesAndTypedParametersOfBothStatements)
     criteria.text("caixa") = {true, "A\"B"};
     criteria.dates("etiqueta") = {true, QDate(2026, 12, 1), QDate(2026, 12, 2)};
     criteria.dateTimes("movimento") = {true, QDateTime(QDate(2026, 12, 1), QTime(6, 5, 4)),
-                          QDateTime(QDate(2026, 12, 2), QTime(0, 0))};
+                                       QDateTime(QDate(2026, 12, 2), QTime(0, 0))};
     const ReportRequest request = ReportRequestBuilder::build(criteria);
 
     QJsonParseError error;

@@ -149,7 +149,7 @@ TEST_F(ReportRequestRun, TheSummaryHasNoCompanyConditionOfItsOwn)
     ShippingCriteria criteria;
     criteria.empresa = 1;
     criteria.dateTimes("movimento") = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                          QDateTime(QDate(2100, 1, 1), QTime(0, 0))};
+                                       QDateTime(QDate(2100, 1, 1), QTime(0, 0))};
     const ReportRequest request = ReportRequestBuilder::build(criteria);
     const double lotsOfAllCompanies =
         DemoDatabase::instance().scalar("SELECT COUNT(*) FROM (SELECT DISTINCT DATA_IMPRESSA, "

@@ -6,13 +6,13 @@
 #include "shipping/ShippingRun.h"
 
 #include "DemoDatabase.h"
-#include "tests/data/support/FaultInjectingDriver.h"
 #include "forms/TNumEdit.h"
 #include "platform/db/Query.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "shipping/RadioGroup.h"
 #include "shipping/TF_RExpedicao.h"
+#include "tests/data/support/FaultInjectingDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -277,7 +277,8 @@ TEST_F(ShippingRunWindow, ADatabaseErrorLeavesTheQueryClosedAndTheWindowUsable)
     ASSERT_EQ(m_outputs, (QStringList{"Screen", "Screen"}));
     int summary = 0;
     for (std::size_t i = 0; i < s_faults->statements.size(); ++i) {
-        if (QString::fromStdString(s_faults->statements[i]).contains("V_LOTE_ABATE_ROMANEIO", Qt::CaseInsensitive))
+        if (QString::fromStdString(s_faults->statements[i])
+                .contains("V_LOTE_ABATE_ROMANEIO", Qt::CaseInsensitive))
             summary = static_cast<int>(i) + 1;
     }
     ASSERT_GT(summary, 0);

@@ -9,8 +9,8 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "shipping/DBLookupComboBox.h"
 #include "shipping/RadioGroup.h"
-#include "shipping/request/StatementTexts.h"
 #include "shipping/TF_RExpedicao.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
