@@ -11,6 +11,7 @@
 #include "platform/report/widgets/PrinterDevice.h"
 #include "platform/report/widgets/ReportViewer.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/FormShow.h"
 #include "platform/ui/Look.h"
 
 #include <QAction>
@@ -362,8 +363,7 @@ void TF_Preview::showEvent(QShowEvent* event)
 {
     ui::ErrorGuard::run(this, [&] {
         QDialog::showEvent(event);
-        if (!event->spontaneous())
-            FormShow();
+        ui::runFormShowUnlessRestored(this, event, [this] { FormShow(); });
     });
 }
 

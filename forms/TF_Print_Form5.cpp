@@ -8,6 +8,7 @@
 #include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/FormShow.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/Look.h"
 #include "platform/ui/ModuleApplication.h"
@@ -249,10 +250,7 @@ void TF_Print_Form5::showEvent(QShowEvent* event)
             WindowPlacement::centreOnScreen(this);
         }
         QDialog::showEvent(event);
-        // The window system's own show events (a restore after minimising) are not a showing of
-        // the window: the criteria the user typed stay as they are.
-        if (!event->spontaneous())
-            FormShow();
+        ui::runFormShowUnlessRestored(this, event, [this] { FormShow(); });
     });
 }
 

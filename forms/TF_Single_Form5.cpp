@@ -3,6 +3,7 @@
 #include "ToolBarStrip.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/ErrorGuard.h"
+#include "platform/ui/FormShow.h"
 #include "platform/ui/KeyPreview.h"
 #include "platform/ui/ModuleApplication.h"
 
@@ -79,9 +80,7 @@ void TF_Single_Form5::Sair1Click(QObject*)
 void TF_Single_Form5::showEvent(QShowEvent* event)
 {
     TF_Global_Form5::showEvent(event);
-    // Only a showing of the window, not the window system's restore after minimising.
-    if (!event->spontaneous())
-        ui::ErrorGuard::run(this, [this] { FormShow(); });
+    ui::runFormShowUnlessRestored(this, event, [this] { FormShow(); });
 }
 
 void TF_Single_Form5::keyPressEvent(QKeyEvent* event)

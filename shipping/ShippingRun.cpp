@@ -11,8 +11,8 @@
 #include "platform/ui/SilentAbort.h"
 #include "shipping/DBLookupComboBox.h"
 #include "shipping/RadioGroup.h"
+#include "shipping/WindowPrintState.h"
 #include "shipping/layouts/ShippingLayouts.h"
-#include "shipping/layouts/WindowPrintState.h"
 #include "shipping/request/CriteriaCheck.h"
 #include "shipping/request/ObservacoesRomaneio.h"
 #include "shipping/request/ReportRequestBuilder.h"
@@ -33,38 +33,18 @@ const QString ShippingRun::kNoRows =
 
 namespace {
 
-ShippingRun::Output& output()
+// The output of the innermost ScopedOutput alive, if any.
+ShippingRun::Output*& currentOutput()
 {
-    static ShippingRun::Output current;
+    static ShippingRun::Output* current = nullptr;
     return current;
-}
-
-QWidget* focusTarget(TF_RExpedicao& w, CriteriaControl control)
-{
-    switch (control) {
-    case CriteriaControl::cbRomaneio:
-        return w.cbRomaneio;
-    case CriteriaControl::AdrockDateTimeEdit1:
-        return w.AdrockDateTimeEdit1;
-    case CriteriaControl::cxDateEtiquetaInicial:
-        return w.cxDateEtiquetaInicial;
-    case CriteriaControl::AdrockDateTimeEdit3:
-        return w.AdrockDateTimeEdit3;
-    case CriteriaControl::AdrockDateTimeEdit5:
-        return w.AdrockDateTimeEdit5;
-    case CriteriaControl::cbOp:
-        return w.cbOp;
-    case CriteriaControl::sEdit1:
-        return w.sEdit1;
-    }
-    return nullptr;
 }
 
 // Shows the failure's message and moves the focus; a silent stop then ends the action.
 void report(TF_RExpedicao& w, const CriteriaFailure& failure)
 {
     ui::MessageBox::message(&w, failure.message);
-    if (QWidget* target = focusTarget(w, failure.focus))
+    if (auto* target = w.findChild<QWidget*>(failure.focus))
         target->setFocus();
     if (failure.silentStop)
         ui::abortSilently();
@@ -79,21 +59,6 @@ void openOrClose(db::Query& query)
         query.close();
         throw;
     }
-}
-
-template <typename Box> Criterion<double> numberOf(const QCheckBox* tick, const Box* box)
-{
-    return {tick->isChecked(), box->value()};
-}
-
-Criterion<QString> textOf(const QCheckBox* tick, const QLineEdit* box)
-{
-    return {tick->isChecked(), box->text()};
-}
-
-CriterionRange<QDate> datesOf(const QCheckBox* tick, const QDateTimeEdit* start, const QDateTimeEdit* end)
-{
-    return {tick->isChecked(), start->date(), end->date()};
 }
 
 // Q_ExpedicaoAfterOpen: the weight column shows three decimals; the layouts carry that format on
@@ -143,21 +108,28 @@ ShippingCriteria ShippingRun::criteriaOf(const TF_RExpedicao& w)
     c.quebra = w.rdgQuebra->itemIndex();
     c.rastreabilidade = w.cbCodRastreabilidade->isChecked();
     c.observacoes = w.CheckBox1->isChecked();
-    c.regiao = numberOf(w.cbRegiao, w.nEdit6);
-    c.romaneio = numberOf(w.cbRomaneio, w.nEdit1);
-    c.pedido = numberOf(w.cbPedido, w.nEdit2);
-    c.agente = numberOf(w.cbAgente, w.nEdit5);
-    c.cliente = numberOf(w.cbCliente, w.nEdit4);
-    c.produto = numberOf(w.cbProduto, w.nEdit3);
-    c.linhas = textOf(w.cbLinhas, w.sEdit1);
-    c.caixa = textOf(w.cbCaixa, w.sEdit4);
-    c.op = {w.cbOp->isChecked(), w.nEdit7->text()};
-    c.producao = datesOf(w.cbProducao, w.AdrockDateTimeEdit1, w.AdrockDateTimeEdit2);
-    c.etiqueta = datesOf(w.CbEtiqueta, w.cxDateEtiquetaInicial, w.cxDateEtiquetaFinal);
-    c.movimento = {w.cbMovimento->isChecked(), w.AdrockDateTimeEdit3->dateTime(),
-                   w.AdrockDateTimeEdit4->dateTime()};
-    c.faturamento = datesOf(w.cbFaturamento, w.AdrockDateTimeEdit5, w.AdrockDateTimeEdit6);
-    c.unidadeFabril = textOf(w.cbUnidadeFabril, w.sEdit2);
+    for (const CriterionRow& row : CriteriaTable::rows()) {
+        const TCF_RExpedicao::CriterionControls& controls = w.controlsOf(row);
+        const QString key = QLatin1String(row.key);
+        const bool ticked = controls.check->isChecked();
+        switch (row.input) {
+        case CriterionInput::Number:
+            c.number(key) = {ticked, controls.number->value()};
+            break;
+        case CriterionInput::NumberAsText:
+            c.text(key) = {ticked, controls.number->text()};
+            break;
+        case CriterionInput::Text:
+            c.text(key) = {ticked, controls.text->text()};
+            break;
+        case CriterionInput::Dates:
+            c.dates(key) = {ticked, controls.from->date(), controls.to->date()};
+            break;
+        case CriterionInput::DateTimes:
+            c.dateTimes(key) = {ticked, controls.from->dateTime(), controls.to->dateTime()};
+            break;
+        }
+    }
     return c;
 }
 
@@ -169,7 +141,8 @@ std::optional<ReportRequest> ShippingRun::prepare(TF_RExpedicao& w, QObject* sen
         return std::nullopt;
     }
     if (CriteriaCheck::needsShippedItemsCheck(criteria))
-        w.VerificaItensExpedidos(criteria.romaneio.value, criteria.pedido.value);
+        w.VerificaItensExpedidos(criteria.number(QStringLiteral("romaneio")).value,
+                                 criteria.number(QStringLiteral("pedido")).value);
     if (const auto failure = CriteriaCheck::lineList(criteria))
         report(w, *failure);
     w.rgTipoImpressaoNovoClick(sender);
@@ -215,21 +188,22 @@ ShippingRun::Outcome ShippingRun::run(TF_RExpedicao& w, QObject* sender)
     }
     AbreResumoAbate(w, *request);
     const bool printer = sender == w.B_Imprime;
-    if (output())
-        output()(w, *request, printer);
+    if (Output* output = currentOutput())
+        (*output)(w, *request, printer);
     else
         defaultOutput(w, *request, printer);
     return Outcome::Reported;
 }
 
-void ShippingRun::setOutput(Output out)
+ShippingRun::ScopedOutput::ScopedOutput(Output output)
+    : m_output(std::move(output)), m_previous(currentOutput())
 {
-    output() = std::move(out);
+    currentOutput() = &m_output;
 }
 
-void ShippingRun::resetOutput()
+ShippingRun::ScopedOutput::~ScopedOutput()
 {
-    output() = nullptr;
+    currentOutput() = m_previous;
 }
 
 } // namespace zarno::shipping

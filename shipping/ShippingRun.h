@@ -11,8 +11,8 @@
 // B_Imprime) or the preview. Without rows a message says so. A database error while opening
 // either query leaves that query closed and goes on to the caller (the window's error guard).
 //
-// Where a run with rows goes can be replaced (setOutput), for a driver without a display; the
-// default previews or prints the report that reportFor() builds.
+// Where a run with rows goes can be replaced for as long as a ScopedOutput lives, for a driver
+// without a display; the default previews or prints the report that reportFor() builds.
 
 #include "shipping/request/ReportRequest.h"
 #include "shipping/request/ShippingCriteria.h"
@@ -71,8 +71,20 @@ public:
     };
     static PreparedReport reportFor(TF_RExpedicao& window, const ReportRequest& request);
 
-    static void setOutput(Output output);
-    static void resetOutput();
+    // Runs with rows go to `output` while this object lives (also when it is left by an exception);
+    // then where they went before.
+    class ScopedOutput
+    {
+    public:
+        explicit ScopedOutput(Output output);
+        ~ScopedOutput();
+        ScopedOutput(const ScopedOutput&) = delete;
+        ScopedOutput& operator=(const ScopedOutput&) = delete;
+
+    private:
+        Output m_output;
+        Output* m_previous;
+    };
 
     static const QString kNoRows;
 };

@@ -44,123 +44,6 @@ constexpr int BreakTop = 551;
 constexpr int BreakHeight = 42;
 constexpr int RadioGroupWidth = 523;
 
-enum class RowInput
-{
-    Number,
-    Text,
-    Dates,
-    DatesWithTime
-};
-
-using Self = TCF_RExpedicao;
-
-// One criterion row of the layout; which members apply depends on the input kind.
-struct CriterionRow
-{
-    RowInput input;
-    QCheckBox* Self::*check;
-    const char* checkName;
-    const char* caption;
-    bool ticked;
-    forms::TNumEdit* Self::*number = nullptr;
-    QLineEdit* Self::*text = nullptr;
-    int textWidth = 0;
-    const char* inputName = nullptr;
-    QToolButton* Self::*button = nullptr;
-    const char* buttonName = nullptr;
-    const char* hint = nullptr;
-    QLabel* Self::*label = nullptr;
-    const char* labelName = nullptr;
-    QDateTimeEdit* Self::*from = nullptr;
-    const char* fromName = nullptr;
-    QLabel* Self::*word = nullptr;
-    const char* wordName = nullptr;
-    QDateTimeEdit* Self::*to = nullptr;
-    const char* toName = nullptr;
-};
-
-CriterionRow numberRow(QCheckBox* Self::*check, const char* checkName, const char* caption, bool ticked,
-                       forms::TNumEdit* Self::*box, const char* boxName, QToolButton* Self::*button,
-                       const char* buttonName, const char* hint, QLabel* Self::*label, const char* labelName)
-{
-    CriterionRow row{RowInput::Number, check, checkName, caption, ticked};
-    row.number = box;
-    row.inputName = boxName;
-    row.button = button;
-    row.buttonName = buttonName;
-    row.hint = hint;
-    row.label = label;
-    row.labelName = labelName;
-    return row;
-}
-
-CriterionRow textRow(QCheckBox* Self::*check, const char* checkName, const char* caption,
-                     QLineEdit* Self::*edit, const char* editName, int width,
-                     QToolButton* Self::*button = nullptr, const char* buttonName = nullptr,
-                     const char* hint = nullptr)
-{
-    CriterionRow row{RowInput::Text, check, checkName, caption, false};
-    row.text = edit;
-    row.inputName = editName;
-    row.textWidth = width;
-    row.button = button;
-    row.buttonName = buttonName;
-    row.hint = hint;
-    return row;
-}
-
-CriterionRow dateRow(RowInput kind, QCheckBox* Self::*check, const char* checkName, const char* caption,
-                     QDateTimeEdit* Self::*from, const char* fromName, QLabel* Self::*word,
-                     const char* wordName, QDateTimeEdit* Self::*to, const char* toName)
-{
-    CriterionRow row{kind, check, checkName, caption, false};
-    row.from = from;
-    row.fromName = fromName;
-    row.word = word;
-    row.wordName = wordName;
-    row.to = to;
-    row.toName = toName;
-    return row;
-}
-
-// The criteria rows, top to bottom.
-const std::vector<CriterionRow>& criteriaRows()
-{
-    static const std::vector<CriterionRow> rows = {
-        numberRow(&Self::cbRegiao, "cbRegiao", "Região", false, &Self::nEdit6, "nEdit6", &Self::B_Regiao,
-                  "B_Regiao", "", &Self::Label10, "Label10"),
-        numberRow(&Self::cbRomaneio, "cbRomaneio", "Romaneio", true, &Self::nEdit1, "nEdit1",
-                  &Self::B_Romaneio, "B_Romaneio", "Pesquisa Romaneios", &Self::Label1, "Label1"),
-        numberRow(&Self::cbPedido, "cbPedido", "Pedido", false, &Self::nEdit2, "nEdit2", &Self::B_Pedido,
-                  "B_Pedido", "Pesquisa Pedidos", &Self::Label2, "Label2"),
-        numberRow(&Self::cbAgente, "cbAgente", "Agente", false, &Self::nEdit5, "nEdit5", &Self::B_Agente,
-                  "B_Agente", "Pesquisa Pedidos", &Self::Label8, "Label8"),
-        numberRow(&Self::cbCliente, "cbCliente", "Cliente", false, &Self::nEdit4, "nEdit4", &Self::B_Cliente,
-                  "B_Cliente", "Pesquisa Clientes", &Self::Label6, "Label6"),
-        numberRow(&Self::cbProduto, "cbProduto", "Produto", false, &Self::nEdit3, "nEdit3", &Self::B_Produto,
-                  "B_Produto", "Pesquisa Produtos", &Self::Label3, "Label3"),
-        textRow(&Self::cbLinhas, "cbLinhas", "Linhas", &Self::sEdit1, "sEdit1", 200, &Self::B_Linhas,
-                "B_Linhas", "Busca Linhas"),
-        textRow(&Self::cbCaixa, "cbCaixa", "No. Caixa", &Self::sEdit4, "sEdit4", 150),
-        numberRow(&Self::cbOp, "cbOp", "Ordem de Produção", false, &Self::nEdit7, "nEdit7", &Self::b_Op,
-                  "b_Op", "Pesquisa Produtos", &Self::Label12, "Label12"),
-        dateRow(RowInput::Dates, &Self::cbProducao, "cbProducao", "Produção", &Self::AdrockDateTimeEdit1,
-                "AdrockDateTimeEdit1", &Self::Label5, "Label5", &Self::AdrockDateTimeEdit2,
-                "AdrockDateTimeEdit2"),
-        dateRow(RowInput::Dates, &Self::CbEtiqueta, "CbEtiqueta", "Embalagem", &Self::cxDateEtiquetaInicial,
-                "cxDateEtiquetaInicial", &Self::Label11, "Label11", &Self::cxDateEtiquetaFinal,
-                "cxDateEtiquetaFinal"),
-        dateRow(RowInput::DatesWithTime, &Self::cbMovimento, "cbMovimento", "Movimento",
-                &Self::AdrockDateTimeEdit3, "AdrockDateTimeEdit3", &Self::Label4, "Label4",
-                &Self::AdrockDateTimeEdit4, "AdrockDateTimeEdit4"),
-        dateRow(RowInput::Dates, &Self::cbFaturamento, "cbFaturamento", "Faturamento",
-                &Self::AdrockDateTimeEdit5, "AdrockDateTimeEdit5", &Self::Label7, "Label7",
-                &Self::AdrockDateTimeEdit6, "AdrockDateTimeEdit6"),
-        textRow(&Self::cbUnidadeFabril, "cbUnidadeFabril", "Unid. Fabril", &Self::sEdit2, "sEdit2", 38),
-    };
-    return rows;
-}
-
 QIcon searchIcon()
 {
     QPixmap picture(14, 14);
@@ -227,61 +110,136 @@ void TCF_RExpedicao::buildCompanyRow(int top)
 void TCF_RExpedicao::buildCriteriaRows()
 {
     const QIcon search = searchIcon();
-    int top = FirstRowTop;
-    for (const CriterionRow& row : criteriaRows()) {
-        top += RowStep;
-        auto* check = new QCheckBox(QString::fromUtf8(row.caption), this);
-        check->setObjectName(QString::fromLatin1(row.checkName));
-        check->setChecked(row.ticked);
-        check->setGeometry(CheckLeft, top + 2, CheckWidth, 17);
-        this->*row.check = check;
+    m_controls.resize(CriteriaTable::rows().size());
+    for (const CriterionRow* row : CriteriaTable::windowOrder()) {
+        CriterionControls& controls =
+            m_controls[static_cast<std::size_t>(row - CriteriaTable::rows().data())];
+        const int top = FirstRowTop + RowStep * row->windowRow;
+        controls.check = new QCheckBox(QString::fromUtf8(row->caption), this);
+        controls.check->setObjectName(QLatin1String(row->check));
+        controls.check->setChecked(row->tickedAtDesign);
+        controls.check->setGeometry(CheckLeft, top + 2, CheckWidth, 17);
 
         int right = InputLeft;
-        if (row.input == RowInput::Number) {
+        if (row->isNumberBox()) {
             auto* box = new forms::TNumEdit(this);
-            box->setObjectName(QString::fromLatin1(row.inputName));
+            box->setObjectName(QLatin1String(row->box));
             box->setDecimals(0);
             box->setShowSeparator(false);
             box->setAlignment(Qt::AlignRight);
             box->setGeometry(InputLeft, top, NumberWidth, RowHeight);
-            this->*row.number = box;
+            controls.number = box;
+            controls.inputs = {box};
             right += NumberWidth;
-        } else if (row.input == RowInput::Text) {
+        } else if (row->input == CriterionInput::Text) {
             auto* edit = new QLineEdit(this);
-            edit->setObjectName(QString::fromLatin1(row.inputName));
-            edit->setGeometry(InputLeft, top, row.textWidth, RowHeight);
-            this->*row.text = edit;
-            right += row.textWidth;
+            edit->setObjectName(QLatin1String(row->box));
+            edit->setGeometry(InputLeft, top, row->textWidth, RowHeight);
+            controls.text = edit;
+            controls.inputs = {edit};
+            right += row->textWidth;
         } else {
-            const bool withTime = row.input == RowInput::DatesWithTime;
-            this->*row.from =
-                makeDateBox(this, row.fromName, withTime, QRect(InputLeft, top, DateWidth, RowHeight));
+            const bool withTime = row->input == CriterionInput::DateTimes;
+            controls.from =
+                makeDateBox(this, row->from, withTime, QRect(InputLeft, top, DateWidth, RowHeight));
             const int wordLeft = InputLeft + DateWidth + RangeGap;
-            QLabel* word = makeLabel(this, row.wordName, QStringLiteral("a"),
-                                     QRect(wordLeft, top + 3, RangeWordWidth, 15));
+            QLabel* word =
+                makeLabel(this, row->word, QStringLiteral("a"), QRect(wordLeft, top + 3, RangeWordWidth, 15));
             word->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            this->*row.word = word;
             const int toLeft = wordLeft + RangeWordWidth + RangeGap + 2;
-            this->*row.to = makeDateBox(this, row.toName, withTime, QRect(toLeft, top, DateWidth, RowHeight));
+            controls.to = makeDateBox(this, row->to, withTime, QRect(toLeft, top, DateWidth, RowHeight));
+            controls.inputs = {controls.from, controls.to};
         }
 
-        if (row.button) {
+        if (row->button) {
             QToolButton* button = ui::Look::makeToolButton(
-                this, QString::fromLatin1(row.buttonName), QString(), QString::fromUtf8(row.hint),
+                this, QLatin1String(row->button), QString(), QString::fromUtf8(row->hint),
                 QSize(SearchButtonSize, SearchButtonSize), QStyle::SP_FileDialogContentsView);
             button->setIcon(search);
             button->setIconSize(QSize(14, 14));
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
             button->move(right + 3, top);
-            this->*row.button = button;
+            controls.button = button;
             right += 3 + SearchButtonSize;
         }
-        if (row.label) {
+        if (row->label) {
             const int left = right + 8;
-            this->*row.label = makeDescriptionLabel(
-                this, row.labelName, QRect(left, top + 3, ClientWidth - RightMargin - left, 15));
+            controls.description = makeDescriptionLabel(
+                this, row->label, QRect(left, top + 3, ClientWidth - RightMargin - left, 15));
         }
     }
+    nameControls();
+}
+
+const TCF_RExpedicao::CriterionControls& TCF_RExpedicao::controlsOf(const CriterionRow& row) const
+{
+    return m_controls.at(static_cast<std::size_t>(&row - CriteriaTable::rows().data()));
+}
+
+const TCF_RExpedicao::CriterionControls& TCF_RExpedicao::controlsOf(const QString& key) const
+{
+    return controlsOf(CriteriaTable::row(key));
+}
+
+template <typename T> void TCF_RExpedicao::name(T*& member, const char* objectName)
+{
+    member = findChild<T*>(QLatin1String(objectName), Qt::FindDirectChildrenOnly);
+}
+
+// The controls of the criteria rows under the names the handlers and drivers use.
+void TCF_RExpedicao::nameControls()
+{
+    name(cbRegiao, "cbRegiao");
+    name(nEdit6, "nEdit6");
+    name(B_Regiao, "B_Regiao");
+    name(Label10, "Label10");
+    name(cbRomaneio, "cbRomaneio");
+    name(nEdit1, "nEdit1");
+    name(B_Romaneio, "B_Romaneio");
+    name(Label1, "Label1");
+    name(cbPedido, "cbPedido");
+    name(nEdit2, "nEdit2");
+    name(B_Pedido, "B_Pedido");
+    name(Label2, "Label2");
+    name(cbAgente, "cbAgente");
+    name(nEdit5, "nEdit5");
+    name(B_Agente, "B_Agente");
+    name(Label8, "Label8");
+    name(cbCliente, "cbCliente");
+    name(nEdit4, "nEdit4");
+    name(B_Cliente, "B_Cliente");
+    name(Label6, "Label6");
+    name(cbProduto, "cbProduto");
+    name(nEdit3, "nEdit3");
+    name(B_Produto, "B_Produto");
+    name(Label3, "Label3");
+    name(cbLinhas, "cbLinhas");
+    name(sEdit1, "sEdit1");
+    name(B_Linhas, "B_Linhas");
+    name(cbCaixa, "cbCaixa");
+    name(sEdit4, "sEdit4");
+    name(cbOp, "cbOp");
+    name(nEdit7, "nEdit7");
+    name(b_Op, "b_Op");
+    name(Label12, "Label12");
+    name(cbProducao, "cbProducao");
+    name(AdrockDateTimeEdit1, "AdrockDateTimeEdit1");
+    name(Label5, "Label5");
+    name(AdrockDateTimeEdit2, "AdrockDateTimeEdit2");
+    name(CbEtiqueta, "CbEtiqueta");
+    name(cxDateEtiquetaInicial, "cxDateEtiquetaInicial");
+    name(Label11, "Label11");
+    name(cxDateEtiquetaFinal, "cxDateEtiquetaFinal");
+    name(cbMovimento, "cbMovimento");
+    name(AdrockDateTimeEdit3, "AdrockDateTimeEdit3");
+    name(Label4, "Label4");
+    name(AdrockDateTimeEdit4, "AdrockDateTimeEdit4");
+    name(cbFaturamento, "cbFaturamento");
+    name(AdrockDateTimeEdit5, "AdrockDateTimeEdit5");
+    name(Label7, "Label7");
+    name(AdrockDateTimeEdit6, "AdrockDateTimeEdit6");
+    name(cbUnidadeFabril, "cbUnidadeFabril");
+    name(sEdit2, "sEdit2");
 }
 
 void TCF_RExpedicao::buildOptions()

@@ -5,8 +5,9 @@
 // Window "Relatório de Expedição", client area 547 x 633, system menu only, centred, MS Sans
 // Serif 8 pt, key preview (Enter moves on). B_Exportar and B_Envia stay hidden.
 //
-// Below the toolbar strip, one row per criterion, top to bottom (check box, input, search button,
-// description label): the company list (Label9 "Empresa", DBLookupComboBox1 316 px), Região
+// Below the toolbar strip, the company list and then one row per criterion of CriteriaTable, top to
+// bottom by the row's `windowRow` (check box, input, search button, description label). Today:
+// the company list (Label9 "Empresa", DBLookupComboBox1 316 px), Região
 // (nEdit6, B_Regiao, Label10), Romaneio (ticked; nEdit1, B_Romaneio, Label1), Pedido (nEdit2,
 // B_Pedido, Label2), Agente (nEdit5, B_Agente, Label8), Cliente (nEdit4, B_Cliente, Label6),
 // Produto (nEdit3, B_Produto, Label3), Linhas (sEdit1 200 px, B_Linhas), No. Caixa (sEdit4 150 px),
@@ -19,11 +20,17 @@
 //
 // Numeric boxes: TNumEdit, 0 decimals, no thousands separator, right-aligned, 68 px. Description
 // labels: bold navy, empty. Date boxes: 150 px date editors with a calendar pop-up, dd/mm/yyyy
-// (Movimento dd/mm/yyyy hh:mm:ss). Every control carries its name as objectName and is a public
-// member, so that the report run and headless drivers reach them as a user would.
+// (Movimento dd/mm/yyyy hh:mm:ss). Every control carries its name as objectName; the controls of
+// a criterion are reached through controlsOf(row), and those of the criteria the module has today
+// also as public members named as the table names them, so that the report run and headless
+// drivers reach them as a user would.
 
 #include "forms/TF_Print_Form5.h"
+#include "shipping/request/CriteriaTable.h"
 
+#include <vector>
+
+class QAbstractButton;
 class QCheckBox;
 class QDateTimeEdit;
 class QLabel;
@@ -53,6 +60,21 @@ public:
     using forms::TF_Print_Form5::B_Imprime;
     using forms::TF_Print_Form5::B_Sair;
     using forms::TF_Print_Form5::B_Visualiza;
+
+    // The controls of one criterion row; those its input kind has not are null.
+    struct CriterionControls
+    {
+        QCheckBox* check = nullptr;
+        forms::TNumEdit* number = nullptr;
+        QLineEdit* text = nullptr;
+        QDateTimeEdit* from = nullptr;
+        QDateTimeEdit* to = nullptr;
+        QAbstractButton* button = nullptr;
+        QLabel* description = nullptr;
+        std::vector<QWidget*> inputs; // what enabling greys out
+    };
+    const CriterionControls& controlsOf(const CriterionRow& row) const;
+    const CriterionControls& controlsOf(const QString& key) const;
 
     // Set the client height and the height of pnlBottom; pnlBottom stays at the bottom.
     void setClientHeight(int height);
@@ -147,6 +169,10 @@ private:
     void buildOptions();
     void buildBottomPanel();
     void placeBottomPanel();
+    void nameControls();
+    template <typename T> void name(T*& member, const char* objectName);
+
+    std::vector<CriterionControls> m_controls; // in the order of CriteriaTable::rows()
 };
 
 } // namespace zarno::shipping

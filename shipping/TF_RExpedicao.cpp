@@ -3,7 +3,6 @@
 #include "DBLookupComboBox.h"
 #include "RadioGroup.h"
 #include "ShippingRun.h"
-#include "StatementResource.h"
 #include "TF_RExpedicaoLinhas.h"
 #include "data/U_ZARNO.h"
 #include "forms/TNumEdit.h"
@@ -12,6 +11,8 @@
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/SilentAbort.h"
+#include "shipping/request/ReportRequestBuilder.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -62,89 +63,35 @@ QString plainNumber(double value)
 
 } // namespace
 
-// The description lookup of one numeric box.
-struct TF_RExpedicao::DescriptionLookup
-{
-    forms::TNumEdit* box;
-    QLabel* label;
-    QString tables;
-    QString expression;
-    QString key;
-    QString condition;
-    QString textForZero;
-};
-
-// One criterion row as HabilitaFiltros sees it.
-struct TF_RExpedicao::FilterRow
-{
-    QCheckBox* check;
-    std::vector<QWidget*> inputs;
-    QAbstractButton* button;
-    forms::TNumEdit* number;
-    QLabel* description;
-    QLineEdit* text;
-};
-
 TF_RExpedicao::TF_RExpedicao(QWidget* parent)
     : TCF_RExpedicao(parent), Q_Empresa(kDatabaseName), Q_Permissao(kDatabaseName),
       Q_Expedicao(kDatabaseName), Q_ResumoAbate(kDatabaseName)
 {
-    Q_Empresa.setSql(StatementResource::windowStatement(QStringLiteral("Q_Empresa")));
-    Q_Permissao.setSql(StatementResource::windowStatement(QStringLiteral("Q_Permissao")));
+    Q_Empresa.setSql(StatementTexts::window(QStringLiteral("Q_Empresa")));
+    Q_Permissao.setSql(StatementTexts::window(QStringLiteral("Q_Permissao")));
     connectHandlers();
 }
 
 TF_RExpedicao::~TF_RExpedicao() = default;
 
-void TF_RExpedicao::connectCheckBox(QCheckBox* box, void (TF_RExpedicao::*handler)(QObject*))
-{
-    connect(box, &QCheckBox::toggled, this,
-            ui::guarded(this, [this, box, handler] { (this->*handler)(box); }));
-}
-
-void TF_RExpedicao::connectButton(QAbstractButton* button, void (TF_RExpedicao::*handler)(QObject*))
-{
-    connect(button, &QAbstractButton::clicked, this,
-            ui::guarded(this, [this, button, handler] { (this->*handler)(button); }));
-}
-
 void TF_RExpedicao::connectHandlers()
 {
-    for (QCheckBox* box : {cbRomaneio, cbPedido, cbProduto, cbProducao, cbCaixa, cbMovimento, cbCliente,
-                           cbLinhas, cbFaturamento, cbUnidadeFabril, CbEtiqueta})
-        connectCheckBox(box, &TF_RExpedicao::cbRomaneioClick);
-    connectCheckBox(cbRegiao, &TF_RExpedicao::cbRegiaoClick);
-    connectCheckBox(cbAgente, &TF_RExpedicao::cbAgenteClick);
-    connectCheckBox(cbOp, &TF_RExpedicao::cbOpClick);
-
-    const std::pair<forms::TNumEdit*, void (TF_RExpedicao::*)(QObject*)> exits[] = {
-        {nEdit1, &TF_RExpedicao::nEdit1Exit}, {nEdit2, &TF_RExpedicao::nEdit2Exit},
-        {nEdit3, &TF_RExpedicao::nEdit3Exit}, {nEdit4, &TF_RExpedicao::nEdit4Exit},
-        {nEdit5, &TF_RExpedicao::nEdit5Exit}, {nEdit6, &TF_RExpedicao::nEdit6Exit},
-        {nEdit7, &TF_RExpedicao::nEdit7Exit}};
-    for (const auto& [box, handler] : exits) {
-        forms::TNumEdit* edit = box;
-        const auto exit = handler;
-        connect(edit, &forms::TNumEdit::exited, this,
-                ui::guarded(this, [this, edit, exit] { (this->*exit)(edit); }));
+    for (const CriterionRow& row : CriteriaTable::rows()) {
+        const CriterionControls& controls = controlsOf(row);
+        const CriterionRow* criterion = &row;
+        connect(controls.check, &QCheckBox::toggled, this,
+                ui::guarded(this, [this, criterion] { criterionClick(*criterion); }));
+        if (controls.number)
+            connect(controls.number, &forms::TNumEdit::exited, this,
+                    ui::guarded(this, [this, criterion] { boxExit(*criterion); }));
+        if (controls.button) {
+            connect(controls.button, &QAbstractButton::clicked, this,
+                    ui::guarded(this, [this, criterion] { searchClick(*criterion); }));
+            // F3 in the box presses its search button.
+            for (QWidget* input : controls.inputs)
+                input->installEventFilter(this);
+        }
     }
-
-    const std::pair<QAbstractButton*, void (TF_RExpedicao::*)(QObject*)> buttons[] = {
-        {B_Romaneio, &TF_RExpedicao::B_RomaneioClick},
-        {B_Pedido, &TF_RExpedicao::B_PedidoClick},
-        {B_Produto, &TF_RExpedicao::B_ProdutoClick},
-        {B_Cliente, &TF_RExpedicao::B_ClienteClick},
-        {B_Agente, &TF_RExpedicao::B_AgenteClick},
-        {B_Regiao, &TF_RExpedicao::B_RegiaoClick},
-        {b_Op, &TF_RExpedicao::b_OpClick},
-        {B_Linhas, &TF_RExpedicao::B_LinhasClick}};
-    for (const auto& [button, handler] : buttons)
-        connectButton(button, handler);
-
-    // F3 in a box presses its search button.
-    for (QWidget* box :
-         std::initializer_list<QWidget*>{nEdit1, nEdit2, nEdit3, nEdit4, nEdit5, nEdit6, nEdit7, sEdit1})
-        box->installEventFilter(this);
 
     connect(DBLookupComboBox1, &DBLookupComboBox::closeUp, this,
             ui::guarded(this, [this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); }));
@@ -249,7 +196,7 @@ void TF_RExpedicao::B_ImprimeClick(QObject* sender)
 void TF_RExpedicao::CarregaFiltroDigitacaoPedido(double codigoEmpresa)
 {
     db::Query query(kDatabaseName);
-    query.setSql(StatementResource::windowStatement(QStringLiteral("FiltroDigitacaoPedido")));
+    query.setSql(StatementTexts::window(QStringLiteral("FiltroDigitacaoPedido")));
     query.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(codigoEmpresa);
     query.open();
     if (query.isEmpty())
@@ -272,69 +219,58 @@ void TF_RExpedicao::DBLookupComboBox1CloseUp(QObject*)
 // ---------------------------------------------------------------------------------------------
 // Enabling the criteria
 
-std::vector<TF_RExpedicao::FilterRow> TF_RExpedicao::filterRows() const
-{
-    return {
-        {cbRegiao, {nEdit6}, B_Regiao, nEdit6, Label10, nullptr},
-        {cbRomaneio, {nEdit1}, B_Romaneio, nEdit1, Label1, nullptr},
-        {cbPedido, {nEdit2}, B_Pedido, nEdit2, Label2, nullptr},
-        {cbAgente, {nEdit5}, B_Agente, nEdit5, Label8, nullptr},
-        {cbCliente, {nEdit4}, B_Cliente, nEdit4, Label6, nullptr},
-        {cbProduto, {nEdit3}, B_Produto, nEdit3, Label3, nullptr},
-        {cbLinhas, {sEdit1}, B_Linhas, nullptr, nullptr, sEdit1},
-        {cbCaixa, {sEdit4}, nullptr, nullptr, nullptr, sEdit4},
-        {cbProducao, {AdrockDateTimeEdit1, AdrockDateTimeEdit2}, nullptr, nullptr, nullptr, nullptr},
-        {CbEtiqueta, {cxDateEtiquetaInicial, cxDateEtiquetaFinal}, nullptr, nullptr, nullptr, nullptr},
-        {cbMovimento, {AdrockDateTimeEdit3, AdrockDateTimeEdit4}, nullptr, nullptr, nullptr, nullptr},
-        {cbFaturamento, {AdrockDateTimeEdit5, AdrockDateTimeEdit6}, nullptr, nullptr, nullptr, nullptr},
-        {cbUnidadeFabril, {sEdit2}, nullptr, nullptr, nullptr, sEdit2},
-        {cbOp, {nEdit7}, b_Op, nEdit7, Label12, nullptr},
-    };
-}
-
 void TF_RExpedicao::HabilitaFiltros()
 {
-    for (const FilterRow& row : filterRows()) {
-        const bool ticked = row.check->isChecked();
-        for (QWidget* input : row.inputs)
+    for (const CriterionRow& row : CriteriaTable::rows()) {
+        const CriterionControls& c = controlsOf(row);
+        const bool ticked = c.check->isChecked();
+        for (QWidget* input : c.inputs)
             paintInput(input, ticked);
-        if (row.button)
-            row.button->setEnabled(ticked);
+        if (c.button)
+            c.button->setEnabled(ticked);
         if (ticked)
             continue;
-        if (row.number) {
-            row.number->setValue(0);
-            row.description->clear();
+        if (c.number) {
+            c.number->setValue(0);
+            if (c.description)
+                c.description->clear();
         }
-        if (row.text)
-            row.text->clear();
+        if (c.text)
+            c.text->clear();
     }
 }
 
-void TF_RExpedicao::cbRomaneioClick(QObject*)
+void TF_RExpedicao::criterionClick(const CriterionRow& row)
 {
     HabilitaFiltros();
-}
-
-void TF_RExpedicao::cbRegiaoClick(QObject*)
-{
-    HabilitaFiltros();
-}
-
-void TF_RExpedicao::cbAgenteClick(QObject*)
-{
-    HabilitaFiltros();
-}
-
-void TF_RExpedicao::cbOpClick(QObject*)
-{
-    HabilitaFiltros();
-    if (cbOp->isChecked()) {
+    if (!row.forcesAnalytic)
+        return;
+    if (controlsOf(row).check->isChecked()) {
         rgTipoImpressaoNovo->setItemIndex(0);
         rgTipoImpressaoNovo->setEnabled(false);
     } else {
         rgTipoImpressaoNovo->setEnabled(true);
     }
+}
+
+void TF_RExpedicao::cbRomaneioClick(QObject*)
+{
+    criterionClick(CriteriaTable::row(QStringLiteral("romaneio")));
+}
+
+void TF_RExpedicao::cbRegiaoClick(QObject*)
+{
+    criterionClick(CriteriaTable::row(QStringLiteral("regiao")));
+}
+
+void TF_RExpedicao::cbAgenteClick(QObject*)
+{
+    criterionClick(CriteriaTable::row(QStringLiteral("agente")));
+}
+
+void TF_RExpedicao::cbOpClick(QObject*)
+{
+    criterionClick(CriteriaTable::row(QStringLiteral("op")));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -356,115 +292,50 @@ void TF_RExpedicao::cxRadioGroup1PropertiesChange(QObject*)
 
 void TF_RExpedicao::rgTipoImpressaoNovoClick(QObject*)
 {
-    const bool team = isTeamMode();
-    if (rgTipoImpressaoNovo->itemIndex() == 0) {
-        BaseStatementName =
-            team ? QStringLiteral("Q_ExpedicaoAnaliticoEquipe") : QStringLiteral("Q_ExpedicaoAnalitico");
-        Report = ppAnalitico;
-    } else {
-        // The box number never applies to the synthetic report.
-        if (cbCaixa->isChecked())
-            cbCaixa->setChecked(false);
-        sEdit4->clear();
-        const bool traceability = cbCodRastreabilidade->isChecked();
-        if (team)
-            BaseStatementName = traceability ? QStringLiteral("Q_ExpedicaoSinteticoEquipeRast")
-                                             : QStringLiteral("Q_ExpedicaoSinteticoEquipe");
-        else
-            BaseStatementName = traceability ? QStringLiteral("Q_ExpedicaoSinteticoRast")
-                                             : QStringLiteral("Q_ExpedicaoSintetico");
-        Report = ppSintetico;
+    if (rgTipoImpressaoNovo->itemIndex() == 1) {
+        // The criteria a synthetic report ignores (the box number) are unticked and emptied.
+        for (const CriterionRow& row : CriteriaTable::rows()) {
+            if (row.applies != Applies::WhenTickedAnalytic)
+                continue;
+            const CriterionControls& c = controlsOf(row);
+            if (c.check->isChecked())
+                c.check->setChecked(false);
+            if (c.text)
+                c.text->clear();
+        }
     }
-    TextoSQL = StatementResource::baseStatement(BaseStatementName);
+    const ReportRequestBuilder::BaseChoice choice =
+        ReportRequestBuilder::chooseBase(ShippingRun::criteriaOf(*this));
+    BaseStatementName = choice.statement;
+    Report = choice.layout;
+    TextoSQL = StatementTexts::base(BaseStatementName);
     HabilitaFiltros();
 }
 
 // ---------------------------------------------------------------------------------------------
 // Leaving a numeric box
 
-TF_RExpedicao::DescriptionLookup TF_RExpedicao::descriptionOf(forms::TNumEdit* box) const
+void TF_RExpedicao::showDescription(const CriterionRow& row)
 {
-    if (box == nEdit1)
-        return {nEdit1,
-                Label1,
-                QStringLiteral("ZARNO_VEN.ROMANEIO"),
-                QStringLiteral("PLACA_VEICULO ||' - ' || TO_DATE(DATA, 'DD/MM/YYYY')"),
-                QStringLiteral("SEQUENCIAL_ROMANEIO"),
-                QString(),
-                QString()};
-    if (box == nEdit2)
-        return {nEdit2,
-                Label2,
-                QStringLiteral("ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REGIAO_VENDA REG"),
-                QStringLiteral("REG.NOME"),
-                QStringLiteral("SEQUENCIAL_PEDIDO"),
-                QStringLiteral("PED.SEQUENCIAL_REGIAO_VENDA = REG.SEQUENCIAL_REGIAO_VENDA"),
-                QString()};
-    if (box == nEdit3)
-        return {nEdit3,
-                Label3,
-                QStringLiteral("ZARNO_VEN.PRODUTO"),
-                QStringLiteral("DESCRICAO"),
-                QStringLiteral("CODIGO_PRODUTO"),
-                QString(),
-                QString()};
-    if (box == nEdit4)
-        return {nEdit4,
-                Label6,
-                QStringLiteral("ZARNO_VEN.PEDIDO PED, ZARNO_FIN.CLIENTE CLI"),
-                QStringLiteral("CLI.RAZAO_SOCIAL"),
-                QStringLiteral("CLI.CODIGO_CLIENTE"),
-                QStringLiteral("PED.CODIGO_CLIENTE = CLI.CODIGO_CLIENTE"),
-                QString()};
-    if (box == nEdit5)
-        return {nEdit5,
-                Label8,
-                QStringLiteral("ZARNO_VEN.PEDIDO PED, ZARNO_FIN.REPRESENTANTE REP"),
-                QStringLiteral("REP.RAZAO_SOCIAL"),
-                QStringLiteral("REP.CODIGO_REPRESENTANTE"),
-                QStringLiteral("PED.CODIGO_REPRESENTANTE = REP.CODIGO_REPRESENTANTE"),
-                QString()};
-    if (box == nEdit6 && isTeamMode())
-        return {nEdit6,
-                Label10,
-                QStringLiteral("ZARNO_VEN.EQUIPE_VENDA"),
-                QStringLiteral("DESCRICAO"),
-                QStringLiteral("ID_EQUIPE_VENDA"),
-                QString(),
-                QStringLiteral("<Todas>")};
-    if (box == nEdit6)
-        return {nEdit6,
-                Label10,
-                QStringLiteral("ZARNO_FIN.REGIAO_VENDA"),
-                QStringLiteral("NOME"),
-                QStringLiteral("SEQUENCIAL_REGIAO_VENDA"),
-                QString(),
-                QStringLiteral("<Todas>")};
-    return {nEdit7,
-            Label12,
-            QStringLiteral("ZARNO_PCP.TABELA_PCP"),
-            QStringLiteral("DESCRICAO"),
-            QStringLiteral("ID_TABELA_PCP"),
-            QString(),
-            QStringLiteral(" ")};
-}
-
-void TF_RExpedicao::showDescription(const DescriptionLookup& lookup)
-{
-    const double value = lookup.box->value();
+    const CriterionControls& c = controlsOf(row);
+    if (!c.description)
+        return;
+    const DescriptionLookup& lookup = row.mode(isTeamMode()).lookup;
+    const double value = c.number->value();
     if (value == 0) {
-        lookup.label->setText(lookup.textForZero);
+        c.description->setText(QString::fromUtf8(lookup.textForZero));
         return;
     }
     const QVariant found =
-        BuscaCampo(lookup.tables, lookup.expression, lookup.key, lookup.condition, plainNumber(value));
-    lookup.label->setText(found.isNull() || !found.isValid() ? QString() : found.toString());
+        BuscaCampo(QString::fromUtf8(lookup.tables), QString::fromUtf8(lookup.expression),
+                   QString::fromUtf8(lookup.key), QString::fromUtf8(lookup.condition), plainNumber(value));
+    c.description->setText(found.isNull() || !found.isValid() ? QString() : found.toString());
 }
 
 void TF_RExpedicao::VerificaItensExpedidos(double romaneio, double pedido)
 {
     db::Query query(kDatabaseName);
-    query.setSql(StatementResource::windowStatement(QStringLiteral("VerificaItensExpedidos")));
+    query.setSql(StatementTexts::window(QStringLiteral("VerificaItensExpedidos")));
     query.paramByName(QStringLiteral("sequencial_pedido")).setAsFloat(pedido);
     query.paramByName(QStringLiteral("sequencial_romaneio")).setAsFloat(romaneio);
     query.open();
@@ -477,58 +348,62 @@ void TF_RExpedicao::VerificaItensExpedidos(double romaneio, double pedido)
     ui::abortSilently();
 }
 
+void TF_RExpedicao::boxExit(const CriterionRow& row)
+{
+    const double value = controlsOf(row).number->value();
+    if (value != 0 && row.shippedItems == ShippedItems::LoadList)
+        VerificaItensExpedidos(value, 0);
+    if (value != 0 && row.shippedItems == ShippedItems::Order)
+        VerificaItensExpedidos(0, value);
+    showDescription(row);
+}
+
 void TF_RExpedicao::nEdit1Exit(QObject*)
 {
-    if (nEdit1->value() != 0)
-        VerificaItensExpedidos(nEdit1->value(), 0);
-    showDescription(descriptionOf(nEdit1));
+    boxExit(CriteriaTable::row(QStringLiteral("romaneio")));
 }
 
 void TF_RExpedicao::nEdit2Exit(QObject*)
 {
-    if (nEdit2->value() != 0)
-        VerificaItensExpedidos(0, nEdit2->value());
-    showDescription(descriptionOf(nEdit2));
+    boxExit(CriteriaTable::row(QStringLiteral("pedido")));
 }
 
 void TF_RExpedicao::nEdit3Exit(QObject*)
 {
-    showDescription(descriptionOf(nEdit3));
+    boxExit(CriteriaTable::row(QStringLiteral("produto")));
 }
 
 void TF_RExpedicao::nEdit4Exit(QObject*)
 {
-    showDescription(descriptionOf(nEdit4));
+    boxExit(CriteriaTable::row(QStringLiteral("cliente")));
 }
 
 void TF_RExpedicao::nEdit5Exit(QObject*)
 {
-    showDescription(descriptionOf(nEdit5));
+    boxExit(CriteriaTable::row(QStringLiteral("agente")));
 }
 
 void TF_RExpedicao::nEdit6Exit(QObject*)
 {
-    showDescription(descriptionOf(nEdit6));
+    boxExit(CriteriaTable::row(QStringLiteral("regiao")));
 }
 
 void TF_RExpedicao::nEdit7Exit(QObject*)
 {
-    showDescription(descriptionOf(nEdit7));
+    boxExit(CriteriaTable::row(QStringLiteral("op")));
 }
 
 bool TF_RExpedicao::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_F3)
         return TCF_RExpedicao::eventFilter(watched, event);
-    const std::pair<QObject*, QAbstractButton*> searchOf[] = {
-        {nEdit1, B_Romaneio}, {nEdit2, B_Pedido}, {nEdit3, B_Produto}, {nEdit4, B_Cliente},
-        {nEdit5, B_Agente},   {nEdit6, B_Regiao}, {nEdit7, b_Op},      {sEdit1, B_Linhas}};
-    for (const auto& [box, button] : searchOf) {
-        if (box == watched) {
-            QAbstractButton* search = button;
-            ui::ErrorGuard::run(this, [search] { search->click(); });
-            return true;
-        }
+    for (const CriterionRow& row : CriteriaTable::rows()) {
+        const CriterionControls& c = controlsOf(row);
+        if (!c.button || std::find(c.inputs.begin(), c.inputs.end(), watched) == c.inputs.end())
+            continue;
+        QAbstractButton* search = c.button;
+        ui::ErrorGuard::run(this, [search] { search->click(); });
+        return true;
     }
     return TCF_RExpedicao::eventFilter(watched, event);
 }
@@ -538,84 +413,84 @@ bool TF_RExpedicao::eventFilter(QObject* watched, QEvent* event)
 
 QString TF_RExpedicao::searchStatement(const QString& name) const
 {
-    const QString text = StatementResource::singleLine(StatementResource::windowStatement(name));
-    return StatementResource::fill(text, {{QStringLiteral("R"), plainNumber(nEdit6->value())},
-                                          {QStringLiteral("M"), plainNumber(nEdit1->value())},
-                                          {QStringLiteral("P"), plainNumber(nEdit2->value())},
-                                          {QStringLiteral("A"), plainNumber(nEdit5->value())},
-                                          {QStringLiteral("E"), selectedCompanyText()}});
+    std::vector<std::pair<QString, QString>> places;
+    for (const CriterionRow& row : CriteriaTable::rows()) {
+        if (row.searchPlace)
+            places.emplace_back(QLatin1String(row.searchPlace), plainNumber(controlsOf(row).number->value()));
+    }
+    places.emplace_back(QStringLiteral("E"), selectedCompanyText());
+    return StatementTexts::fill(StatementTexts::singleLine(StatementTexts::window(name)), places);
 }
 
-void TF_RExpedicao::chooseFromSearch(forms::TNumEdit* box, const QString& statementName, int defaultField,
-                                     int defaultOperator, void (TF_RExpedicao::*exitHandler)(QObject*))
+bool TF_RExpedicao::seesEveryRegion()
 {
-    const QVariant chosen = lookup::F_PesquisaGlobal5().Open(
-        searchStatement(statementName), 1, defaultField, defaultOperator, lookup::pgWordSearch, QString());
+    return !Q_Permissao.isEmpty() &&
+           !Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).isNull() &&
+           Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).asFloat() == 1;
+}
+
+void TF_RExpedicao::searchClick(const CriterionRow& row)
+{
+    const CriterionControls& c = controlsOf(row);
+    const SearchStatement& search = row.mode(isTeamMode()).search;
+    if (!search.statement) {
+        // The line list: the product-line picker writes the chosen codes into the box.
+        auto picker = forms::TF_Single_Form5::create<TF_RExpedicaoLinhas>(this, c.text);
+        picker->exec();
+        return;
+    }
+    if (search.focusBoxFirst)
+        c.number->setFocus();
+    const char* statement = search.allRegionsStatement && !isTeamMode() && seesEveryRegion()
+                                ? search.allRegionsStatement
+                                : search.statement;
+    const QVariant chosen =
+        lookup::F_PesquisaGlobal5().Open(searchStatement(QLatin1String(statement)), 1, search.defaultField,
+                                         search.defaultOperator, lookup::pgWordSearch, QString());
     if (chosen.isNull() || !chosen.isValid())
         return;
-    box->setValue(chosen.toDouble());
-    (this->*exitHandler)(box);
+    c.number->setValue(chosen.toDouble());
+    boxExit(row);
 }
 
 void TF_RExpedicao::B_RomaneioClick(QObject*)
 {
-    chooseFromSearch(nEdit1,
-                     isTeamMode() ? QStringLiteral("LookupRomaneioEquipe")
-                                  : QStringLiteral("LookupRomaneioRegiao"),
-                     3, 1, &TF_RExpedicao::nEdit1Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("romaneio")));
 }
 
 void TF_RExpedicao::B_PedidoClick(QObject*)
 {
-    chooseFromSearch(
-        nEdit2, isTeamMode() ? QStringLiteral("LookupPedidoEquipe") : QStringLiteral("LookupPedidoRegiao"), 3,
-        1, &TF_RExpedicao::nEdit2Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("pedido")));
 }
 
 void TF_RExpedicao::B_ProdutoClick(QObject*)
 {
-    chooseFromSearch(
-        nEdit3, isTeamMode() ? QStringLiteral("LookupProdutoEquipe") : QStringLiteral("LookupProdutoRegiao"),
-        2, 1, &TF_RExpedicao::nEdit3Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("produto")));
 }
 
 void TF_RExpedicao::B_ClienteClick(QObject*)
 {
-    chooseFromSearch(
-        nEdit4, isTeamMode() ? QStringLiteral("LookupClienteEquipe") : QStringLiteral("LookupClienteRegiao"),
-        2, 3, &TF_RExpedicao::nEdit4Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("cliente")));
 }
 
 void TF_RExpedicao::B_AgenteClick(QObject*)
 {
-    chooseFromSearch(
-        nEdit5, isTeamMode() ? QStringLiteral("LookupAgenteEquipe") : QStringLiteral("LookupAgenteRegiao"), 2,
-        3, &TF_RExpedicao::nEdit5Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("agente")));
 }
 
 void TF_RExpedicao::B_RegiaoClick(QObject*)
 {
-    nEdit6->setFocus();
-    QString statement = QStringLiteral("LookupRegiaoEquipe");
-    if (!isTeamMode()) {
-        const bool seesAll = !Q_Permissao.isEmpty() &&
-                             !Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).isNull() &&
-                             Q_Permissao.fieldByName(QStringLiteral("VISUALIZAR_REGIOES")).asFloat() == 1;
-        statement = seesAll ? QStringLiteral("LookupRegiaoTodas") : QStringLiteral("LookupRegiaoUsuario");
-    }
-    chooseFromSearch(nEdit6, statement, 2, 2, &TF_RExpedicao::nEdit6Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("regiao")));
 }
 
 void TF_RExpedicao::b_OpClick(QObject*)
 {
-    nEdit7->setFocus();
-    chooseFromSearch(nEdit7, QStringLiteral("LookupOp"), 2, 3, &TF_RExpedicao::nEdit7Exit);
+    searchClick(CriteriaTable::row(QStringLiteral("op")));
 }
 
 void TF_RExpedicao::B_LinhasClick(QObject*)
 {
-    auto picker = forms::TF_Single_Form5::create<TF_RExpedicaoLinhas>(this, sEdit1);
-    picker->exec();
+    searchClick(CriteriaTable::row(QStringLiteral("linhas")));
 }
 
 } // namespace zarno::shipping

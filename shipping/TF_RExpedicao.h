@@ -4,8 +4,10 @@
 // window's guard for B_Visualiza and B_Imprime) is ShippingRun's.
 //
 // Every handler is public and named after the event it serves, so that the report run and a
-// headless driver act on the window as a user would. Statements come from the window's statement
-// resource (StatementResource) and run on "Data_Base"; database errors are not caught here and
+// headless driver act on the window as a user would. The criteria rows are those of
+// CriteriaTable: enabling, the exit handlers' descriptions, the search buttons and F3 read the
+// table (the handlers named after a control run its row). Statements come from the module's
+// statement files (StatementTexts) and run on "Data_Base"; database errors are not caught here and
 // reach the application's error handler through the guard of the event that ran them.
 //
 // Shown (FormShow): the companies the user may see (Q_Empresa) and the user's region permission
@@ -30,13 +32,14 @@
 // company written in as plain numbers; nothing typed as text ever enters a statement); a value
 // chosen goes into the box and the box's exit handler runs.
 //
-// rgTipoImpressaoNovoClick (clicks of rgTipoImpressaoNovo and rdgQuebra) chooses the base
-// statement holder (BaseStatementName), its text (TextoSQL, from ":/shipping/statements/base/")
-// and the layout (Report); choosing "Sintético" unticks No. Caixa (running its click handler)
-// and empties its box. HabilitaFiltros runs last.
+// rgTipoImpressaoNovoClick (clicks of rgTipoImpressaoNovo and rdgQuebra): choosing "Sintético"
+// unticks No. Caixa (running its click handler) and empties its box; then the window shows the
+// base statement and layout the request will use (ReportRequestBuilder::chooseBase on the
+// window's criteria): BaseStatementName, its text TextoSQL and Report. HabilitaFiltros runs last.
 
 #include "TCF_RExpedicao.h"
 #include "platform/db/Query.h"
+#include "shipping/request/ReportRequest.h"
 
 #include <QStringList>
 
@@ -50,12 +53,6 @@ class TF_RExpedicao : public TCF_RExpedicao
 {
     Q_OBJECT
 public:
-    enum ReportLayout
-    {
-        ppAnalitico,
-        ppSintetico
-    };
-
     explicit TF_RExpedicao(QWidget* parent = nullptr);
     ~TF_RExpedicao() override;
 
@@ -77,7 +74,6 @@ public:
     // Report type.
     void cxRadioGroup1PropertiesChange(QObject* sender);
     void rgTipoImpressaoNovoClick(QObject* sender);
-    void cxColunaPropertiesChange(QObject* sender);
 
     // Numeric boxes.
     void nEdit1Exit(QObject* sender);
@@ -98,6 +94,11 @@ public:
     void b_OpClick(QObject* sender);
     void B_LinhasClick(QObject* sender);
 
+    // What a criterion row does: its tick's click, leaving its numeric box, its search button.
+    void criterionClick(const CriterionRow& row);
+    void boxExit(const CriterionRow& row);
+    void searchClick(const CriterionRow& row);
+
     // The statement a search button sends, for the current mode, boxes and company.
     QString searchStatement(const QString& name) const;
     bool isTeamMode() const;
@@ -107,7 +108,7 @@ public:
     // Fields of the window.
     QStringList TextoSQL;
     QString BaseStatementName;
-    ReportLayout Report = ppAnalitico;
+    ReportLayout Report = ReportLayout::Analitico;
     QString Filtro_Digitacao_Pedido;
 
     // Data components.
@@ -123,20 +124,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct DescriptionLookup;
-    struct FilterRow;
-
     void connectHandlers();
-    void connectCheckBox(QCheckBox* box, void (TF_RExpedicao::*handler)(QObject*));
-    void connectButton(QAbstractButton* button, void (TF_RExpedicao::*handler)(QObject*));
     void listCompanies();
     void locateCompany(const QVariant& key);
-    void showDescription(const DescriptionLookup& lookup);
-    DescriptionLookup descriptionOf(forms::TNumEdit* box) const;
-    void chooseFromSearch(forms::TNumEdit* box, const QString& statementName, int defaultField,
-                          int defaultOperator, void (TF_RExpedicao::*exitHandler)(QObject*));
-    void showReportType();
-    std::vector<FilterRow> filterRows() const;
+    void showDescription(const CriterionRow& row);
+    bool seesEveryRegion();
 };
 
 } // namespace zarno::shipping

@@ -1,7 +1,7 @@
 #include "TF_RExpedicaoLinhas.h"
 
-#include "StatementResource.h"
 #include "platform/ui/ErrorGuard.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -35,7 +35,7 @@ TF_RExpedicaoLinhas::TF_RExpedicaoLinhas(QWidget* parent, QLineEdit* lineList)
     : TCF_RExpedicaoLinhas(parent), Q_Linhas(QStringLiteral("Data_Base")), m_lineList(lineList),
       m_model(new QStandardItemModel(this))
 {
-    Q_Linhas.setSql(StatementResource::windowStatement(QStringLiteral("Q_Linhas")));
+    Q_Linhas.setSql(StatementTexts::window(QStringLiteral("Q_Linhas")));
     QStringList titles;
     for (const GridColumn& column : kColumns)
         titles << QString::fromUtf8(column.title);

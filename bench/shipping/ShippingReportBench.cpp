@@ -29,9 +29,9 @@
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/Units.h"
-#include "shipping/StatementResource.h"
 #include "shipping/layouts/ShippingLayouts.h"
 #include "shipping/request/ReportRequestBuilder.h"
+#include "shipping/request/StatementTexts.h"
 #include "standin/DemoDataGenerator.h"
 
 #include <QApplication>
@@ -86,7 +86,7 @@ std::unique_ptr<db::Database> login(const QString& file)
 bool isTeamMode(int empresa)
 {
     db::Query query(QStringLiteral("Data_Base"));
-    query.setSql(StatementResource::windowStatement(QStringLiteral("FiltroDigitacaoPedido")));
+    query.setSql(StatementTexts::window(QStringLiteral("FiltroDigitacaoPedido")));
     query.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa);
     query.open();
     return !query.isEmpty() &&
@@ -99,8 +99,8 @@ ShippingCriteria everyLoadList(int empresa)
     ShippingCriteria criteria;
     criteria.empresa = empresa;
     criteria.teamMode = isTeamMode(empresa);
-    criteria.movimento = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                          QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))};
+    criteria.dateTimes("movimento") = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                                       QDateTime(QDate(2099, 12, 31), QTime(23, 59, 59))};
     return criteria;
 }
 
@@ -140,7 +140,8 @@ private:
         state.teamMode = m_criteria.teamMode;
         state.reportTitle = QStringLiteral("Conferência de Expedição - Analítico");
         state.echo.empresa = QStringLiteral("(%1) Empresa de demonstração").arg(m_criteria.empresa);
-        state.echo.movimento = {true, QStringLiteral("01/01/2000 00:00"), QStringLiteral("31/12/2099 23:59")};
+        state.echo.dates("movimento") = {true, QStringLiteral("01/01/2000 00:00"),
+                                         QStringLiteral("31/12/2099 23:59")};
         return state;
     }
 

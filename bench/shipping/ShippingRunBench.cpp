@@ -79,7 +79,7 @@ ShippingCriteria loadList(bool synthetic)
     ShippingCriteria criteria;
     criteria.empresa = 1;
     criteria.synthetic = synthetic;
-    criteria.romaneio = {true, busiestLoadList()};
+    criteria.number("romaneio") = {true, busiestLoadList()};
     return criteria;
 }
 
@@ -88,8 +88,8 @@ ShippingCriteria monthOfMovement(bool synthetic)
     ShippingCriteria criteria;
     criteria.empresa = 1;
     criteria.synthetic = synthetic;
-    criteria.movimento = {true, QDateTime(kLastDay.addDays(-29), QTime(0, 0)),
-                          QDateTime(kLastDay, QTime(23, 59, 59))};
+    criteria.dateTimes("movimento") = {true, QDateTime(kLastDay.addDays(-29), QTime(0, 0)),
+                                       QDateTime(kLastDay, QTime(23, 59, 59))};
     return criteria;
 }
 

@@ -3,8 +3,8 @@
 // layout files (":/shipping/layouts/<name>.json"), with the operations that run while they print
 // and the settings a run makes before it prints.
 //
-// Print-time operations, bound to the layouts' events by the constructor (public, so the window
-// can run cxColunaPropertiesChange and tests can run each one):
+// Print-time operations, bound to the layouts' events by the constructor (public, so the run can
+// apply the window's column choice with cxColunaPropertiesChange and tests can run each one):
 // - ppAnaliticoBeforePrint / ppSinteticoBeforePrint, once before the layout prints: the user
 //   label ("Usuário: " and the database user), the region caption ("Equipe:" in team mode, else
 //   "Região:"), the title from the window's report-title box when the window's report type is the

@@ -10,30 +10,20 @@
 
 namespace zarno::shipping {
 
-// The control that takes the focus after a failure.
-enum class CriteriaControl
-{
-    cbRomaneio,
-    AdrockDateTimeEdit1,
-    cxDateEtiquetaInicial,
-    AdrockDateTimeEdit3,
-    AdrockDateTimeEdit5,
-    cbOp,
-    sEdit1
-};
-
 struct CriteriaFailure
 {
     QString message;
-    CriteriaControl focus;
+    QString focus;   // object name of the window's control that takes the focus
     bool silentStop; // false: the run ends normally after the message (no criterion at all)
 };
 
 class CriteriaCheck
 {
 public:
-    // No criterion, a date range that ends before it starts, a production order of 0 as the only
-    // criterion. A synthetic run ignores the box number, so a box number alone does not count.
+    // No criterion (of the rows of CriteriaTable that count; a synthetic run ignores the box
+    // number, so a box number alone does not count), a date range that ends before it starts (its
+    // row's message, the focus on its first date box), a production order of 0 as the only
+    // criterion.
     static std::optional<CriteriaFailure> beforeShippedItems(const ShippingCriteria& criteria);
 
     // The line list, when ticked.

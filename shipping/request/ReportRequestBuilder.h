@@ -28,11 +28,19 @@ class ReportRequestBuilder
 public:
     using NotesProvider = std::function<QString(double romaneio)>;
 
-    static QString baseStatementName(const ShippingCriteria& criteria);
+    // The base statement and the layout of a run: the one place that decides them (the window shows
+    // this choice; build() starts from it).
+    struct BaseChoice
+    {
+        QString statement; // name of the base statement holder
+        ReportLayout layout;
+    };
+    static BaseChoice chooseBase(const ShippingCriteria& criteria);
+
     static ReportRequest build(const ShippingCriteria& criteria, const NotesProvider& notes = {});
 
-    // The text that replaces the marker in a synthetic run restricted to one order.
-    static const QString kDetailColumns;
+    // The marker of the synthetic base statements that the order's detail columns
+    // (request statement "SinteticoDetalhesColunas") replace.
     static const QString kDetailMarker;
 };
 

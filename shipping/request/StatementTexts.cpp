@@ -7,15 +7,9 @@ namespace zarno::shipping {
 
 namespace {
 
-QStringList readLines(const QString& path)
+bool isBlank(QChar c)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::invalid_argument("statement text not found: " + path.toStdString());
-    QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast(); // the file's final line break ends the last line
-    return lines;
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
 
 } // namespace
@@ -32,12 +26,55 @@ const QStringList& StatementTexts::baseNames()
 
 QStringList StatementTexts::base(const QString& name)
 {
-    return readLines(QStringLiteral(":/shipping/statements/base/%1.sql").arg(name));
+    return lines(QStringLiteral(":/shipping/statements/base/%1.sql").arg(name));
 }
 
 QStringList StatementTexts::block(const QString& name)
 {
-    return readLines(QStringLiteral(":/shipping/request/statements/%1.sql").arg(name));
+    return lines(QStringLiteral(":/shipping/request/statements/%1.sql").arg(name));
+}
+
+QStringList StatementTexts::criterion(const QString& name)
+{
+    return lines(QStringLiteral(":/shipping/request/statements/criteria/%1.sql").arg(name));
+}
+
+QStringList StatementTexts::window(const QString& name)
+{
+    return lines(QStringLiteral(":/shipping/statements/window/%1.sql").arg(name));
+}
+
+QStringList StatementTexts::lines(const QString& resourcePath)
+{
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::invalid_argument("statement text not found: " + resourcePath.toStdString());
+    QString text = QString::fromUtf8(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QStringList result = text.split(QLatin1Char('\n'));
+    if (!result.isEmpty() && result.constLast().isEmpty())
+        result.removeLast(); // the file's final line break ends the last line
+    return result;
+}
+
+QString StatementTexts::singleLine(const QStringList& lines)
+{
+    QString text;
+    for (const QString& line : lines) {
+        const bool needsBlank =
+            !text.isEmpty() && !isBlank(text.back()) && !line.isEmpty() && !isBlank(line.front());
+        if (needsBlank)
+            text += QLatin1Char(' ');
+        text += line;
+    }
+    return text;
+}
+
+QString StatementTexts::fill(QString text, const std::vector<std::pair<QString, QString>>& values)
+{
+    for (const auto& [place, value] : values)
+        text.replace(QLatin1Char('{') + place + QLatin1Char('}'), value);
+    return text;
 }
 
 } // namespace zarno::shipping

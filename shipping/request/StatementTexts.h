@@ -1,10 +1,27 @@
 #pragma once
 // The fixed statement texts of the Shipping Report, held as resource files line by line exactly
-// as the module sends them: the seven base statements (shipping/statements/base) and the closing,
-// grouping and ordering blocks the run appends (shipping/request/statements).
+// as the module sends them, and the one reader of those files:
+//
+//   ":/shipping/statements/base/<name>.sql"        the seven base statements, named after their
+//                                                  holders ("Q_ExpedicaoSinteticoEquipeRast")
+//   ":/shipping/request/statements/<name>.sql"     the closing, grouping and ordering blocks a run
+//                                                  appends, and the run's own statements
+//   ":/shipping/request/statements/criteria/<name>.sql"  the criteria's condition lines
+//                                                  (CriteriaTable names them)
+//   ":/shipping/statements/window/<name>.sql"      the window's own statements (company list,
+//                                                  region permission, order-entry filter,
+//                                                  shipped-items check, line list, searches)
+//
+// A file's lines are returned without their line ends (a carriage return before a line feed is
+// part of the line end; a last empty line is the file's end, not a line). A statement that is not
+// there is a programming error: std::invalid_argument naming it. singleLine() joins the lines of a
+// statement sent as one line: each line break becomes the blanks that start the next line, and
+// one blank where neither side has one. fill() writes values into the {X} places of a statement.
 
 #include <QString>
 #include <QStringList>
+#include <utility>
+#include <vector>
 
 namespace zarno::shipping {
 
@@ -14,13 +31,14 @@ public:
     // Names of the base statement holders.
     static const QStringList& baseNames();
 
-    // Lines of base statement `name` (for example "Q_ExpedicaoAnalitico"); an unknown name is a
-    // programming error and throws std::invalid_argument.
     static QStringList base(const QString& name);
-
-    // Lines of an appended block ("SinteticoAgrupamento", "SinteticoOrdem", "AnaliticoFechamento")
-    // or of the run's own statement "ObservacoesRomaneio".
     static QStringList block(const QString& name);
+    static QStringList criterion(const QString& name);
+    static QStringList window(const QString& name);
+
+    static QStringList lines(const QString& resourcePath);
+    static QString singleLine(const QStringList& lines);
+    static QString fill(QString text, const std::vector<std::pair<QString, QString>>& values);
 };
 
 } // namespace zarno::shipping

@@ -1,4 +1,5 @@
 #include "forms/TF_Consult_Form5.h"
+#include "forms/TF_Print_Form5.h"
 #include "forms/TNumEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
@@ -22,6 +23,7 @@
 
 using namespace zarno;
 using forms::TF_Consult_Form5;
+using forms::TF_Print_Form5;
 using forms::TF_Single_Form5;
 
 namespace {
@@ -87,6 +89,14 @@ public:
     using TF_Consult_Form5::B_Localiza;
 };
 
+// The report window base with only a count of its FormShow runs.
+class CountingReportWindow : public TF_Print_Form5
+{
+public:
+    int formShowRuns = 0;
+    void FormShow() override { ++formShowRuns; }
+};
+
 void showAndActivate(QWidget& window)
 {
     window.show();
@@ -124,20 +134,39 @@ private slots:
     void cleanup() { ui::ErrorGuard::resetHandler(); }
 
     // FormShow runs when the window is shown, again after it was hidden, but not when the window
-    // system restores it from minimised: that would reset what the user typed.
+    // system restores it from minimised: that would reset what the user typed. The same for the
+    // single-purpose and the report window bases.
+    void formShowRunsOnEachShowingNotOnARestore_data()
+    {
+        QTest::addColumn<bool>("report");
+        QTest::newRow("single-purpose window") << false;
+        QTest::newRow("report window") << true;
+    }
+
     void formShowRunsOnEachShowingNotOnARestore()
     {
-        auto window = TF_Single_Form5::create<ProbeWindow>();
+        QFETCH(bool, report);
+        std::unique_ptr<QWidget> window;
+        const int* runs = nullptr;
+        if (report) {
+            auto made = TF_Print_Form5::create<CountingReportWindow>();
+            runs = &made->formShowRuns;
+            window = std::move(made);
+        } else {
+            auto made = TF_Single_Form5::create<ProbeWindow>();
+            runs = &made->formShowRuns;
+            window = std::move(made);
+        }
         showAndActivate(*window);
-        QCOMPARE(window->formShowRuns, 1);
+        QCOMPARE(*runs, 1);
         window->showMinimized();
         QTest::qWait(50);
         window->showNormal();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(window->formShowRuns, 1);
+        QCOMPARE(*runs, 1);
         window->hide();
         showAndActivate(*window);
-        QCOMPARE(window->formShowRuns, 2);
+        QCOMPARE(*runs, 2);
     }
 
     void globalFormHasTheToolBarStrip()

@@ -146,23 +146,6 @@ private slots:
 
     void cleanup() { ui::ErrorGuard::resetHandler(); }
 
-    // FormShow runs when the window is shown, again after it was hidden, but not when the window
-    // system restores it from minimised: that would reset what the user typed.
-    void formShowRunsOnEachShowingNotOnARestore()
-    {
-        auto window = TF_Print_Form5::create<ReportProbe>();
-        showAndActivate(*window);
-        QCOMPARE(window->formShowRuns, 1);
-        window->showMinimized();
-        QTest::qWait(50);
-        window->showNormal();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        QCOMPARE(window->formShowRuns, 1);
-        window->hide();
-        showAndActivate(*window);
-        QCOMPARE(window->formShowRuns, 2);
-    }
-
     void windowAndToolBar()
     {
         auto window = TF_Print_Form5::create<ReportProbe>();

@@ -61,33 +61,36 @@ void choose(shipping::RadioGroup* group, int index)
         group->button(index)->click();
 }
 
-using ExitHandler = void (TF_RExpedicao::*)(QObject*);
-
-void setNumber(TF_RExpedicao& w, QCheckBox* tick, forms::TNumEdit* box, ExitHandler exit,
-               const std::optional<double>& value)
+// A criterion as its user gives it: ticked (its click handler), its box filled and left (the exit
+// handler of a numeric box), or unticked when not given.
+void setCriterion(TF_RExpedicao& w, const shipping::CriterionRow& row,
+                  const ReportCommandOptions::CriterionValue* value)
 {
-    setTicked(tick, value.has_value());
+    const TF_RExpedicao::CriterionControls& c = w.controlsOf(row);
+    setTicked(c.check, value != nullptr);
     if (!value)
         return;
-    box->setValue(*value);
-    (w.*exit)(box);
-}
-
-void setText(QCheckBox* tick, QLineEdit* box, const std::optional<QString>& value)
-{
-    setTicked(tick, value.has_value());
-    if (value)
-        box->setText(*value);
-}
-
-void setDates(QCheckBox* tick, QDateTimeEdit* start, QDateTimeEdit* end,
-              const std::optional<std::pair<QDate, QDate>>& range)
-{
-    setTicked(tick, range.has_value());
-    if (!range)
-        return;
-    start->setDate(range->first);
-    end->setDate(range->second);
+    switch (row.input) {
+    case shipping::CriterionInput::Number:
+        c.number->setValue(value->number);
+        w.boxExit(row);
+        break;
+    case shipping::CriterionInput::NumberAsText:
+        c.number->setText(value->text); // the run reads the box's text
+        w.boxExit(row);
+        break;
+    case shipping::CriterionInput::Text:
+        c.text->setText(value->text);
+        break;
+    case shipping::CriterionInput::Dates:
+        c.from->setDate(value->start.date());
+        c.to->setDate(value->end.date());
+        break;
+    case shipping::CriterionInput::DateTimes:
+        c.from->setDateTime(value->start);
+        c.to->setDateTime(value->end);
+        break;
+    }
 }
 
 } // namespace
@@ -132,29 +135,10 @@ void ReportCommand::chooseCompany(TF_RExpedicao& w)
 
 void ReportCommand::fillCriteria(TF_RExpedicao& w)
 {
-    const ReportCommandOptions& o = m_options;
-    setNumber(w, w.cbRegiao, w.nEdit6, &TF_RExpedicao::nEdit6Exit, o.regiao);
-    setNumber(w, w.cbRomaneio, w.nEdit1, &TF_RExpedicao::nEdit1Exit, o.romaneio);
-    setNumber(w, w.cbPedido, w.nEdit2, &TF_RExpedicao::nEdit2Exit, o.pedido);
-    setNumber(w, w.cbAgente, w.nEdit5, &TF_RExpedicao::nEdit5Exit, o.agente);
-    setNumber(w, w.cbCliente, w.nEdit4, &TF_RExpedicao::nEdit4Exit, o.cliente);
-    setNumber(w, w.cbProduto, w.nEdit3, &TF_RExpedicao::nEdit3Exit, o.produto);
-    setText(w.cbLinhas, w.sEdit1, o.linhas);
-    setText(w.cbCaixa, w.sEdit4, o.caixa);
-    setTicked(w.cbOp, o.op.has_value());
-    if (o.op) {
-        w.nEdit7->setText(*o.op); // the run reads the box's text
-        w.nEdit7Exit(w.nEdit7);
+    for (const shipping::CriterionRow* row : shipping::CriteriaTable::windowOrder()) {
+        const auto given = m_options.criteria.find(QLatin1String(row->key));
+        setCriterion(w, *row, given == m_options.criteria.end() ? nullptr : &given->second);
     }
-    setDates(w.cbProducao, w.AdrockDateTimeEdit1, w.AdrockDateTimeEdit2, o.producao);
-    setDates(w.CbEtiqueta, w.cxDateEtiquetaInicial, w.cxDateEtiquetaFinal, o.etiqueta);
-    setTicked(w.cbMovimento, o.movimento.has_value());
-    if (o.movimento) {
-        w.AdrockDateTimeEdit3->setDateTime(o.movimento->first);
-        w.AdrockDateTimeEdit4->setDateTime(o.movimento->second);
-    }
-    setDates(w.cbFaturamento, w.AdrockDateTimeEdit5, w.AdrockDateTimeEdit6, o.faturamento);
-    setText(w.cbUnidadeFabril, w.sEdit2, o.unid);
 }
 
 void ReportCommand::chooseTypeAndOptions(TF_RExpedicao& w)
@@ -184,7 +168,7 @@ int ReportCommand::explain(TF_RExpedicao& w)
 int ReportCommand::report(TF_RExpedicao& w, ReportOutputs& outputs)
 {
     const ReportCommandOptions& o = m_options;
-    shipping::ShippingRun::setOutput(
+    const shipping::ShippingRun::ScopedOutput output(
         [&o, &outputs](TF_RExpedicao& window, const shipping::ReportRequest& request, bool) {
             auto prepared = shipping::ShippingRun::reportFor(window, request);
             // Every file to its temporary file first; the targets are replaced only when all
@@ -205,7 +189,6 @@ int ReportCommand::report(TF_RExpedicao& w, ReportOutputs& outputs)
             outputs.commit();
         });
     const auto outcome = shipping::ShippingRun::run(w, o.print ? w.B_Imprime : w.B_Visualiza);
-    shipping::ShippingRun::resetOutput();
     switch (outcome) {
     case shipping::ShippingRun::Outcome::Stopped:
         return Stopped;

@@ -1,8 +1,12 @@
 #include "ReportCommandOptions.h"
 
+#include "shipping/request/CriteriaTable.h"
+
 #include <QFile>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace zarno::tools {
 
@@ -58,12 +62,78 @@ int choice(const QString& option, const QString& text, const QStringList& names)
     return index;
 }
 
+// The value of criterion `row`'s option, read by what the row holds.
+ReportCommandOptions::CriterionValue criterionValue(const shipping::CriterionRow& row, const QString& text)
+{
+    const QString option = QStringLiteral("--") + QLatin1String(row.key);
+    ReportCommandOptions::CriterionValue value;
+    switch (row.input) {
+    case shipping::CriterionInput::Number:
+        value.number = number(option, text);
+        break;
+    case shipping::CriterionInput::NumberAsText:
+        value.number = number(option, text);
+        value.text = text;
+        break;
+    case shipping::CriterionInput::Text:
+        value.text = text;
+        break;
+    case shipping::CriterionInput::Dates: {
+        const QStringList p = pairOf(option, text);
+        value.start = QDateTime(date(option, p[0]), QTime(0, 0));
+        value.end = QDateTime(date(option, p[1]), QTime(0, 0));
+        break;
+    }
+    case shipping::CriterionInput::DateTimes: {
+        const QStringList p = pairOf(option, text);
+        value.start = dateTime(option, p[0]);
+        value.end = dateTime(option, p[1]);
+        break;
+    }
+    }
+    return value;
+}
+
+const shipping::CriterionRow* criterionOfOption(const QString& option)
+{
+    for (const shipping::CriterionRow& row : shipping::CriteriaTable::rows()) {
+        if (option == QStringLiteral("--") + QLatin1String(row.key))
+            return &row;
+    }
+    return nullptr;
+}
+
+// "[--regiao N] [--romaneio N] ..." in the window's order, then the report's options, in lines of
+// at most 101 characters.
+std::string criteriaAndOptionsUsage()
+{
+    std::vector<std::string> items;
+    for (const shipping::CriterionRow* row : shipping::CriteriaTable::windowOrder())
+        items.push_back(std::string("[--") + row->key + " " + row->optionValue + "]");
+    for (const char* option : {"[--sintetico]", "[--quebra linha|pedido]", "[--rastreabilidade]",
+                               "[--observacao]", "[--titulo TEXT]", "[--coluna desossa|producao]"})
+        items.emplace_back(option);
+    std::string text;
+    std::string line = "   ";
+    for (const std::string& item : items) {
+        if (line.size() + 1 + item.size() > 101) {
+            text += line + "\n";
+            line = "   ";
+        }
+        line += " " + item;
+    }
+    return text + line + "\n";
+}
+
 void checkCombinations(const ReportCommandOptions& o)
 {
     if (o.database.isEmpty() || o.user.isEmpty())
         throw UsageError("--db and --user are required");
-    if (o.op && o.sintetico)
-        throw UsageError("--op forces the analytic report: it cannot be combined with --sintetico");
+    for (const shipping::CriterionRow& row : shipping::CriteriaTable::rows()) {
+        if (row.forcesAnalytic && o.criteria.count(QLatin1String(row.key)) && o.sintetico)
+            throw UsageError(std::string("--") + row.key +
+                             " forces the analytic report: it cannot be combined with --sintetico");
+    }
     if (o.quebra && !o.sintetico)
         throw UsageError("--quebra belongs to the synthetic report: give --sintetico");
     if (o.explain && (!o.pdf.isEmpty() || !o.xlsx.isEmpty() || !o.csv.isEmpty() || o.print))
@@ -76,18 +146,15 @@ void checkCombinations(const ReportCommandOptions& o)
 
 const char* ReportCommandOptions::usage()
 {
-    return "usage: expedicao-report --db FILE --user NAME [--password-file F] [--empresa N]\n"
-           "    [--regiao N] [--romaneio N] [--pedido N] [--agente N] [--cliente N] [--produto N] [--linhas "
-           "LIST]\n"
-           "    [--caixa TEXT] [--op N] [--unid TEXT] [--producao D,D] [--etiqueta D,D] [--movimento DT,DT]\n"
-           "    [--faturamento D,D] [--sintetico] [--quebra linha|pedido] [--rastreabilidade] "
-           "[--observacao]\n"
-           "    [--titulo TEXT] [--coluna desossa|producao]\n"
-           "    (--explain | [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv] [--print [--queue NAME]])\n"
-           "  D is dd/mm/yyyy, DT is \"dd/mm/yyyy hh:mm:ss\"; the password may also come from "
-           "ZARNO_PASSWORD.\n"
-           "  exit: 0 done, 1 no rows, 2 usage, 3 a check of the window stopped the run, 4 database or "
-           "output error\n";
+    static const std::string text =
+        "usage: expedicao-report --db FILE --user NAME [--password-file F] [--empresa N]\n" +
+        criteriaAndOptionsUsage() +
+        "    (--explain | [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv] [--print [--queue NAME]])\n"
+        "  D is dd/mm/yyyy, DT is \"dd/mm/yyyy hh:mm:ss\"; the password may also come from "
+        "ZARNO_PASSWORD.\n"
+        "  exit: 0 done, 1 no rows, 2 usage, 3 a check of the window stopped the run, 4 database or "
+        "output error\n";
+    return text.c_str();
 }
 
 ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
@@ -106,40 +173,6 @@ ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
         {"--user", [&](const QString& v) { o.user = v; }},
         {"--password-file", [&](const QString& v) { o.password = readPassword(v); }},
         {"--empresa", [&](const QString& v) { o.empresa = number("--empresa", v); }},
-        {"--regiao", [&](const QString& v) { o.regiao = number("--regiao", v); }},
-        {"--romaneio", [&](const QString& v) { o.romaneio = number("--romaneio", v); }},
-        {"--pedido", [&](const QString& v) { o.pedido = number("--pedido", v); }},
-        {"--agente", [&](const QString& v) { o.agente = number("--agente", v); }},
-        {"--cliente", [&](const QString& v) { o.cliente = number("--cliente", v); }},
-        {"--produto", [&](const QString& v) { o.produto = number("--produto", v); }},
-        {"--linhas", [&](const QString& v) { o.linhas = v; }},
-        {"--caixa", [&](const QString& v) { o.caixa = v; }},
-        {"--op",
-         [&](const QString& v) {
-             number("--op", v);
-             o.op = v;
-         }},
-        {"--unid", [&](const QString& v) { o.unid = v; }},
-        {"--producao",
-         [&](const QString& v) {
-             const QStringList p = pairOf("--producao", v);
-             o.producao = {date("--producao", p[0]), date("--producao", p[1])};
-         }},
-        {"--etiqueta",
-         [&](const QString& v) {
-             const QStringList p = pairOf("--etiqueta", v);
-             o.etiqueta = {date("--etiqueta", p[0]), date("--etiqueta", p[1])};
-         }},
-        {"--faturamento",
-         [&](const QString& v) {
-             const QStringList p = pairOf("--faturamento", v);
-             o.faturamento = {date("--faturamento", p[0]), date("--faturamento", p[1])};
-         }},
-        {"--movimento",
-         [&](const QString& v) {
-             const QStringList p = pairOf("--movimento", v);
-             o.movimento = {dateTime("--movimento", p[0]), dateTime("--movimento", p[1])};
-         }},
         {"--quebra",
          [&](const QString& v) {
              o.quebra = choice("--quebra", v, {"linha", "pedido"});
@@ -165,6 +198,8 @@ ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
             *flag->second = true;
         } else if (const auto handler = withValue.find(option); handler != withValue.end()) {
             handler->second(value());
+        } else if (const shipping::CriterionRow* row = criterionOfOption(option)) {
+            o.criteria[QLatin1String(row->key)] = criterionValue(*row, value());
         } else {
             throw UsageError("unknown option " + option.toStdString());
         }

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -25,10 +26,17 @@ struct ReportCommandOptions
     QString password; // --password-file, else $ZARNO_PASSWORD
     std::optional<double> empresa;
 
-    std::optional<double> regiao, romaneio, pedido, agente, cliente, produto;
-    std::optional<QString> linhas, caixa, op, unid;
-    std::optional<std::pair<QDate, QDate>> producao, etiqueta, faturamento;
-    std::optional<std::pair<QDateTime, QDateTime>> movimento;
+    // A criterion given on the command line ("--" and the key of its CriteriaTable row), read by
+    // what the row holds: a number, a text (the production order: a number kept as typed), or a
+    // range of dates "D,D" (at 00:00) or of date-times "DT,DT".
+    struct CriterionValue
+    {
+        double number = 0;
+        QString text;
+        QDateTime start;
+        QDateTime end;
+    };
+    std::map<QString, CriterionValue> criteria; // by key; only the criteria given
 
     bool sintetico = false;
     std::optional<int> quebra; // 0 linha, 1 pedido

@@ -349,8 +349,20 @@ void TestReportPagination::pageNumbersStayInsideThePrintableArea()
                  qPrintable(QStringLiteral("page %1 reaches %2 mm").arg(page + 1).arg(right)));
         QVERIFY(pageWord.box.left() >= kMargin);
     }
-    // the short text stays where the layout puts it
-    QVERIFY(qAbs(pdf.find(0, "Pág.").box.left() - (kMargin + 183.1)) < 0.5 || rows > 1000);
+    // The short text stays where the layout puts it; one too long for its place ends at the right
+    // margin.
+    const PdfWord pageWord = pdf.find(0, "Pág.");
+    if (rows < 1000) {
+        QVERIFY2(qAbs(pageWord.box.left() - (kMargin + 183.1)) < 0.5,
+                 qPrintable(QStringLiteral("starts at %1 mm").arg(pageWord.box.left())));
+    } else {
+        double lineEnd = 0;
+        for (const PdfWord& w : pdf.words(0)) {
+            if (qAbs(w.box.top() - pageWord.box.top()) < 0.5)
+                lineEnd = std::max(lineEnd, w.box.right());
+        }
+        QVERIFY2(qAbs(lineEnd - rightEdge) < 0.5, qPrintable(QStringLiteral("ends at %1 mm").arg(lineEnd)));
+    }
 }
 
 // The spool keeps a page compressed; reading it back gives every text, line and image as laid.

@@ -8,6 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 using namespace zarno::report;
 
@@ -139,11 +142,22 @@ void TestReportRun::documentKeepsFinishedPagesOutOfMemory()
     ManyPages f;
     ReportDocument document;
     f.report.generate(document);
-    // pages read back in any order give the same lists
     const int pages = document.pageCount();
+    QVERIFY(pages > 20);
+    // The finished pages are in the spool file, a few bytes each at least.
+    QVERIFY(document.spoolBytes() > 16 * pages);
+    // Reading every page back leaves only the few recent ones held in memory by the document.
+    std::vector<std::weak_ptr<const PageDisplayList>> read;
     const QString first = document.page(0)->textBuffer();
-    for (int i = pages - 1; i >= 0; --i)
-        QVERIFY(!document.page(i)->texts().empty());
+    for (int i = pages - 1; i >= 0; --i) {
+        const auto page = document.page(i);
+        QVERIFY(!page->texts().empty());
+        read.push_back(page);
+    }
+    const auto held =
+        std::count_if(read.begin(), read.end(), [](const auto& page) { return !page.expired(); });
+    QVERIFY2(held <= 8, qPrintable(QStringLiteral("%1 of %2 pages still in memory").arg(held).arg(pages)));
+    // pages read back in any order give the same lists
     QCOMPARE(document.page(0)->textBuffer(), first);
     QCOMPARE(document.fontCount(), 2); // Arial 8 and the default Arial 10, stored once each
 }

@@ -437,10 +437,10 @@ void TestShippingLayouts::syntheticControlsWhereTheLayoutPutsThem()
     f.window.syntheticType = true;
     f.window.breakByOrder = byOrder;
     f.window.reportTitle = QStringLiteral("Conferência de Expedição - Sintético");
-    f.window.echo.regiao = {3, "3", "Sul"};
-    f.window.echo.romaneio = {77, "77", "Carga"};
-    f.window.echo.producao = {true, "02/11/2026", "29/11/2026"};
-    f.window.echo.faturamento = {true, "02/12/2026", "06/12/2026"};
+    f.window.echo.choice("regiao") = {3, "3", "Sul"};
+    f.window.echo.choice("romaneio") = {77, "77", "Carga"};
+    f.window.echo.dates("producao") = {true, "02/11/2026", "29/11/2026"};
+    f.window.echo.dates("faturamento") = {true, "02/12/2026", "06/12/2026"};
     const EveryOptionSettings settings;
     f.layouts.applySettings(settings);
     PdfText pdf = f.print(f.layouts.ppSintetico(), m_dir, "s.pdf");
@@ -479,13 +479,13 @@ void TestShippingLayouts::criteriaEcho_data()
                                            "ppLabel50=<Todas>",  "ppLabel47=",        "ppLabel60=",
                                            "ppLabel57=",         "ppLabel48="};
     CriteriaEcho some;
-    some.regiao = {3, "3", "Sul"};
-    some.romaneio = {77, "77", "Carga de segunda"};
-    some.pedido = {-1, "-1", "ignorado"};
-    some.linhas = "1,2";
-    some.producao = {true, "01/12/2026", "05/12/2026"};
-    some.movimento = {true, "01/12/2026 00:00", "02/12/2026 00:00"};
-    some.etiqueta = {false, "01/12/2026", "05/12/2026"};
+    some.choice("regiao") = {3, "3", "Sul"};
+    some.choice("romaneio") = {77, "77", "Carga de segunda"};
+    some.choice("pedido") = {-1, "-1", "ignorado"};
+    some.text("linhas") = "1,2";
+    some.dates("producao") = {true, "01/12/2026", "05/12/2026"};
+    some.dates("movimento") = {true, "01/12/2026 00:00", "02/12/2026 00:00"};
+    some.dates("etiqueta") = {false, "01/12/2026", "05/12/2026"};
     QTest::newRow("some chosen") << some
                                  << QStringList{"ppLabel33=Sul",
                                                 "ppLabel40=77 - Carga de segunda",
@@ -849,12 +849,12 @@ void TestShippingLayouts::pagesHaveNoOverlappingTexts()
     f.window.breakByOrder = byOrder;
     f.window.reportTitle = synthetic ? QStringLiteral("Conferência de Expedição - Sintético")
                                      : QStringLiteral("Conferência de Expedição - Analítico");
-    f.window.echo.regiao = {3, "3", "Região Sul e Sudeste"};
-    f.window.echo.romaneio = {77, "77", "Carga de segunda-feira"};
-    f.window.echo.producao = {true, "01/11/2026", "30/11/2026"};
-    f.window.echo.etiqueta = {true, "01/11/2026", "30/11/2026"};
-    f.window.echo.movimento = {true, "01/12/2026 00:00", "05/12/2026 23:59"};
-    f.window.echo.faturamento = {true, "01/12/2026", "05/12/2026"};
+    f.window.echo.choice("regiao") = {3, "3", "Região Sul e Sudeste"};
+    f.window.echo.choice("romaneio") = {77, "77", "Carga de segunda-feira"};
+    f.window.echo.dates("producao") = {true, "01/11/2026", "30/11/2026"};
+    f.window.echo.dates("etiqueta") = {true, "01/11/2026", "30/11/2026"};
+    f.window.echo.dates("movimento") = {true, "01/12/2026 00:00", "05/12/2026 23:59"};
+    f.window.echo.dates("faturamento") = {true, "01/12/2026", "05/12/2026"};
     QImage logo(300, 100, QImage::Format_RGB32);
     logo.fill(QColor(200, 40, 40));
     f.logo = logo;

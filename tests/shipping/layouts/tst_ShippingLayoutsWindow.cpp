@@ -9,8 +9,11 @@
 #include "platform/report/MemoryPipeline.h"
 #include "shipping/RadioGroup.h"
 #include "shipping/TF_RExpedicao.h"
-#include "shipping/layouts/WindowPrintState.h"
+#include "shipping/WindowPrintState.h"
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest>

@@ -197,8 +197,8 @@ TEST_F(ExpedicaoReport, ExplainsWhatTheRequestBuilderBuildsFromTheSameCriteria)
     criteria.quebra = 1;
     criteria.rastreabilidade = true;
     criteria.observacoes = true;
-    criteria.romaneio = {true, romaneio};
-    criteria.linhas = {true, "1, 2"};
+    criteria.number("romaneio") = {true, romaneio};
+    criteria.text("linhas") = {true, "1, 2"};
     const ReportRequest request = ReportRequestBuilder::build(criteria);
     EXPECT_EQ(QJsonDocument::fromJson(result.out.toUtf8()),
               QJsonDocument::fromJson(ExplainJson::render(request)))

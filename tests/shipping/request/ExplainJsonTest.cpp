@@ -16,12 +16,12 @@ TEST(ExplainJson, LinesAndTypedParametersOfBothStatements)
 {
     ShippingCriteria criteria;
     criteria.empresa = 1;
-    criteria.romaneio = {true, 42};
-    criteria.linhas = {true, "7"};
-    criteria.caixa = {true, "A\"B"};
-    criteria.etiqueta = {true, QDate(2026, 12, 1), QDate(2026, 12, 2)};
-    criteria.movimento = {true, QDateTime(QDate(2026, 12, 1), QTime(6, 5, 4)),
-                          QDateTime(QDate(2026, 12, 2), QTime(0, 0))};
+    criteria.number("romaneio") = {true, 42};
+    criteria.text("linhas") = {true, "7"};
+    criteria.text("caixa") = {true, "A\"B"};
+    criteria.dates("etiqueta") = {true, QDate(2026, 12, 1), QDate(2026, 12, 2)};
+    criteria.dateTimes("movimento") = {true, QDateTime(QDate(2026, 12, 1), QTime(6, 5, 4)),
+                                       QDateTime(QDate(2026, 12, 2), QTime(0, 0))};
     const ReportRequest request = ReportRequestBuilder::build(criteria);
 
     QJsonParseError error;

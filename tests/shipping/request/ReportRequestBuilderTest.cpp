@@ -53,7 +53,7 @@ QStringList closingOf(const ShippingCriteria& c)
     QStringList lines = kSyntheticGroup;
     if (c.rastreabilidade)
         lines << kSyntheticTraceabilityGroup;
-    if (c.pedido.ticked)
+    if (c.number("pedido").ticked)
         lines << kSyntheticDetailGroup;
     lines << kSyntheticOrder;
     if (c.rastreabilidade)
@@ -93,20 +93,20 @@ std::string describe(const Params& params)
 const Combination kAllCriteria{
     "all criteria analytic",
     [](ShippingCriteria& c) {
-        c.regiao = {true, 1};
-        c.romaneio = {true, 3};
-        c.pedido = {true, 4};
-        c.agente = {true, 5};
-        c.cliente = {true, 6};
-        c.produto = {true, 7};
-        c.linhas = {true, "1,2"};
-        c.caixa = {true, "ABC"};
-        c.producao = {true, kFrom, kTo};
-        c.etiqueta = {true, kFrom, kTo};
-        c.movimento = {true, QDateTime(kFrom, QTime(6, 0)), QDateTime(kTo, QTime(18, 30, 5))};
-        c.faturamento = {true, kFrom, kTo};
-        c.unidadeFabril = {true, "101"};
-        c.op = {true, "9"};
+        c.number("regiao") = {true, 1};
+        c.number("romaneio") = {true, 3};
+        c.number("pedido") = {true, 4};
+        c.number("agente") = {true, 5};
+        c.number("cliente") = {true, 6};
+        c.number("produto") = {true, 7};
+        c.text("linhas") = {true, "1,2"};
+        c.text("caixa") = {true, "ABC"};
+        c.dates("producao") = {true, kFrom, kTo};
+        c.dates("etiqueta") = {true, kFrom, kTo};
+        c.dateTimes("movimento") = {true, QDateTime(kFrom, QTime(6, 0)), QDateTime(kTo, QTime(18, 30, 5))};
+        c.dates("faturamento") = {true, kFrom, kTo};
+        c.text("unid") = {true, "101"};
+        c.text("op") = {true, "9"};
     },
     "Q_ExpedicaoAnalitico",
     {"  AND PED.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA",
@@ -159,7 +159,7 @@ Combination allCriteriaSynthetic()
         setAll(criteria);
         synthetic(criteria, 1);
         criteria.rastreabilidade = true;
-        criteria.op = {}; // the window forces the analytic type when the production order is ticked
+        criteria.text("op") = {}; // the window forces the analytic type when the production order is ticked
     };
     c.base = "Q_ExpedicaoSinteticoRast";
     for (QStringList* lines : {&c.reportConditions, &c.summaryConditions}) {
@@ -172,12 +172,12 @@ Combination allCriteriaSynthetic()
 }
 
 const std::vector<Combination> kCombinations = {
-    {"analytic region load list", [](ShippingCriteria& c) { c.romaneio = {true, 3}; }, "Q_ExpedicaoAnalitico",
+    {"analytic region load list", [](ShippingCriteria& c) { c.number("romaneio") = {true, 3}; }, "Q_ExpedicaoAnalitico",
      {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
     {"analytic region traceability",
      [](ShippingCriteria& c) {
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
          c.rastreabilidade = true;
      },
      "Q_ExpedicaoAnalitico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
@@ -186,14 +186,14 @@ const std::vector<Combination> kCombinations = {
      [](ShippingCriteria& c) {
          teamMode(c);
          c.rastreabilidade = true;
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoAnaliticoEquipe", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {{"SEQ_ROM", Value::floating(3)}}},
     {"synthetic region by line",
      [](ShippingCriteria& c) {
          synthetic(c, 0);
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoSintetico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
@@ -201,7 +201,7 @@ const std::vector<Combination> kCombinations = {
      [](ShippingCriteria& c) {
          synthetic(c, 1);
          c.rastreabilidade = true;
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoSinteticoRast", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {{"SEQ_ROM", Value::floating(3)}}},
@@ -209,7 +209,7 @@ const std::vector<Combination> kCombinations = {
      [](ShippingCriteria& c) {
          teamMode(c);
          synthetic(c, 0);
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoSinteticoEquipe", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {{"SEQ_ROM", Value::floating(3)}}},
@@ -218,14 +218,14 @@ const std::vector<Combination> kCombinations = {
          teamMode(c);
          synthetic(c, 1);
          c.rastreabilidade = true;
-         c.romaneio = {true, 3};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoSinteticoEquipeRast", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {{"SEQ_ROM", Value::floating(3)}}},
     {"synthetic region order details",
      [](ShippingCriteria& c) {
          synthetic(c, 1);
-         c.pedido = {true, 4};
+         c.number("pedido") = {true, 4};
      },
      "Q_ExpedicaoSintetico", {"  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED"}, {"  AND V.SEQUENCIAL_PEDIDO = :SEQ_PED"},
      {{"SEQ_PED", Value::floating(4)}}},
@@ -234,98 +234,98 @@ const std::vector<Combination> kCombinations = {
          teamMode(c);
          synthetic(c, 0);
          c.rastreabilidade = true;
-         c.pedido = {true, 4};
+         c.number("pedido") = {true, 4};
      },
      "Q_ExpedicaoSinteticoEquipeRast", {"  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED"},
      {"  AND V.SEQUENCIAL_PEDIDO = :SEQ_PED"}, {{"SEQ_PED", Value::floating(4)}}},
     {"synthetic drops the box number",
      [](ShippingCriteria& c) {
          synthetic(c);
-         c.romaneio = {true, 3};
-         c.caixa = {true, "ABC"};
+         c.number("romaneio") = {true, 3};
+         c.text("caixa") = {true, "ABC"};
      },
      "Q_ExpedicaoSintetico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
-    {"region alone in region mode", [](ShippingCriteria& c) { c.regiao = {true, 2}; }, "Q_ExpedicaoAnalitico",
+    {"region alone in region mode", [](ShippingCriteria& c) { c.number("regiao") = {true, 2}; }, "Q_ExpedicaoAnalitico",
      {"  AND PED.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA"},
      {"  AND V.SEQUENCIAL_REGIAO_VENDA = :SEQUENCIAL_REGIAO_VENDA"},
      {{"SEQUENCIAL_REGIAO_VENDA", Value::floating(2)}}},
     {"team alone in team mode",
      [](ShippingCriteria& c) {
          teamMode(c);
-         c.regiao = {true, 2};
+         c.number("regiao") = {true, 2};
      },
      "Q_ExpedicaoAnaliticoEquipe", {"  AND PED.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA"},
      {"  AND V.ID_EQUIPE_VENDA = :ID_EQUIPE_VENDA"}, {{"ID_EQUIPE_VENDA", Value::floating(2)}}},
-    {"order alone analytic", [](ShippingCriteria& c) { c.pedido = {true, 4}; }, "Q_ExpedicaoAnalitico",
+    {"order alone analytic", [](ShippingCriteria& c) { c.number("pedido") = {true, 4}; }, "Q_ExpedicaoAnalitico",
      {"  AND PED.SEQUENCIAL_PEDIDO = :SEQ_PED"}, {"  AND V.SEQUENCIAL_PEDIDO = :SEQ_PED"},
      {{"SEQ_PED", Value::floating(4)}}},
-    {"agent alone", [](ShippingCriteria& c) { c.agente = {true, 5}; }, "Q_ExpedicaoAnalitico",
+    {"agent alone", [](ShippingCriteria& c) { c.number("agente") = {true, 5}; }, "Q_ExpedicaoAnalitico",
      {"  AND rep.codigo_representante = :cod_rep"}, {"  AND V.codigo_representante = :cod_rep"},
      {{"cod_rep", Value::floating(5)}}},
-    {"customer alone", [](ShippingCriteria& c) { c.cliente = {true, 6}; }, "Q_ExpedicaoAnalitico",
+    {"customer alone", [](ShippingCriteria& c) { c.number("cliente") = {true, 6}; }, "Q_ExpedicaoAnalitico",
      {"  AND CLI.CODIGO_CLIENTE = :COD_CLI"}, {"  AND V.CODIGO_CLIENTE = :COD_CLI"},
      {{"COD_CLI", Value::floating(6)}}},
-    {"product alone", [](ShippingCriteria& c) { c.produto = {true, 7}; }, "Q_ExpedicaoAnalitico",
+    {"product alone", [](ShippingCriteria& c) { c.number("produto") = {true, 7}; }, "Q_ExpedicaoAnalitico",
      {"  AND DECODE(PRM.EXIBE_PROD_EXPEDICAO, 1, PRD_EXP.CODIGO_PRODUTO, PRD_PED.CODIGO_PRODUTO) = :COD_PROD"},
      {"  AND V.CODIGO_PRODUTO = :COD_PROD"}, {{"COD_PROD", Value::floating(7)}}},
-    {"line list alone", [](ShippingCriteria& c) { c.linhas = {true, " 10 , 20 ,3"}; }, "Q_ExpedicaoAnalitico",
+    {"line list alone", [](ShippingCriteria& c) { c.text("linhas") = {true, " 10 , 20 ,3"}; }, "Q_ExpedicaoAnalitico",
      {"  AND LIN.CODIGO_LINHA IN (:LINHA_1, :LINHA_2, :LINHA_3)"},
      {"  AND V.CODIGO_LINHA IN (:LINHA_1, :LINHA_2, :LINHA_3)"},
      {{"LINHA_1", Value::integer(10)}, {"LINHA_2", Value::integer(20)}, {"LINHA_3", Value::integer(3)}}},
-    {"box number alone, quotes bound", [](ShippingCriteria& c) { c.caixa = {true, "1'; DROP TABLE X --"}; },
+    {"box number alone, quotes bound", [](ShippingCriteria& c) { c.text("caixa") = {true, "1'; DROP TABLE X --"}; },
      "Q_ExpedicaoAnalitico", {"  AND IPL.NUMERO_CAIXA = :CAIXA"}, {"  AND V.NUMERO_CAIXA = :CAIXA"},
      {{"CAIXA", Value::text("1'; DROP TABLE X --")}}},
-    {"production dates alone", [](ShippingCriteria& c) { c.producao = {true, QDate(2026, 3, 5), QDate(2026, 3, 5)}; },
+    {"production dates alone", [](ShippingCriteria& c) { c.dates("producao") = {true, QDate(2026, 3, 5), QDate(2026, 3, 5)}; },
      "Q_ExpedicaoAnalitico",
      {"  AND LE.DATA_IMPRESSA between TO_DATE('05/03/2026', 'DD/MM/YYYY') AND TO_DATE('05/03/2026', 'DD/MM/YYYY')"},
      {"  AND V.DATA_IMPRESSA between TO_DATE('05/03/2026', 'DD/MM/YYYY') AND TO_DATE('05/03/2026', 'DD/MM/YYYY')"},
      {}},
-    {"packing dates alone", [](ShippingCriteria& c) { c.etiqueta = {true, kFrom, kTo}; }, "Q_ExpedicaoAnalitico",
+    {"packing dates alone", [](ShippingCriteria& c) { c.dates("etiqueta") = {true, kFrom, kTo}; }, "Q_ExpedicaoAnalitico",
      {"  AND LE.DATA_ETIQUETA between :DT_ETQ_INI and :DT_ETQ_FIM + 0.99999"},
      {"  AND V.DATA_ETIQUETA between :DT_ETQ_INI and :DT_ETQ_FIM + 0.99999"},
      {{"DT_ETQ_INI", Value::date(kFrom)}, {"DT_ETQ_FIM", Value::date(kTo)}}},
     {"movement alone",
      [](ShippingCriteria& c) {
-         c.movimento = {true, QDateTime(kFrom, QTime(7, 15, 30)), QDateTime(kTo, QTime(23, 59, 59))};
+         c.dateTimes("movimento") = {true, QDateTime(kFrom, QTime(7, 15, 30)), QDateTime(kTo, QTime(23, 59, 59))};
      },
      "Q_ExpedicaoAnalitico", {"  AND IPL.DATA_MOVIMENTACAO between :DT_MOVIM_INI and :DT_MOVIM_FIM"},
      {"  AND V.DATA_MOVIMENTACAO between :DT_MOVIM_INI and :DT_MOVIM_FIM"},
      {{"DT_MOVIM_INI", Value::dateTime(QDateTime(kFrom, QTime(7, 15, 30)))},
       {"DT_MOVIM_FIM", Value::dateTime(QDateTime(kTo, QTime(23, 59, 59)))}}},
-    {"invoicing alone", [](ShippingCriteria& c) { c.faturamento = {true, kFrom, kTo}; }, "Q_ExpedicaoAnalitico",
+    {"invoicing alone", [](ShippingCriteria& c) { c.dates("faturamento") = {true, kFrom, kTo}; }, "Q_ExpedicaoAnalitico",
      {"  AND PED.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM"},
      {"  AND V.DATA_FATURAMENTO between :DT_FATURA_INI and :DT_FATURA_FIM"},
      {{"DT_FATURA_INI", Value::dateTime(QDateTime(kFrom, QTime(0, 0)))},
       {"DT_FATURA_FIM", Value::dateTime(QDateTime(kTo, QTime(0, 0)))}}},
-    {"plant unit alone", [](ShippingCriteria& c) { c.unidadeFabril = {true, "1'1"}; }, "Q_ExpedicaoAnalitico",
+    {"plant unit alone", [](ShippingCriteria& c) { c.text("unid") = {true, "1'1"}; }, "Q_ExpedicaoAnalitico",
      {"  AND SUBSTR(IPL.NUMERO_CAIXA,(LENGTH(IPL.NUMERO_CAIXA) - 2), 3) = :UNID_FABRIL"},
      {"  AND SUBSTR(V.NUMERO_CAIXA,(LENGTH(V.NUMERO_CAIXA) - 2), 3) = :UNID_FABRIL"},
      {{"UNID_FABRIL", Value::text("1'1")}}},
-    {"production order alone", [](ShippingCriteria& c) { c.op = {true, "12"}; }, "Q_ExpedicaoAnalitico",
+    {"production order alone", [](ShippingCriteria& c) { c.text("op") = {true, "12"}; }, "Q_ExpedicaoAnalitico",
      {"  AND ITPCP.ID_TABELA_PCP = DECODE(:ID_TABELA_PCP,0, ITPCP.ID_TABELA_PCP,:ID_TABELA_PCP)"},
      {"  AND V.ID_TABELA_PCP = DECODE(:ID_TABELA_PCP,0, V.ID_TABELA_PCP,:ID_TABELA_PCP)"},
      {{"ID_TABELA_PCP", Value::floating(12)}}},
     {"production order empty adds nothing",
      [](ShippingCriteria& c) {
-         c.op = {true, ""};
-         c.romaneio = {true, 3};
+         c.text("op") = {true, ""};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoAnalitico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
     {"production order 0 adds nothing",
      [](ShippingCriteria& c) {
-         c.op = {true, "0"};
-         c.romaneio = {true, 3};
+         c.text("op") = {true, "0"};
+         c.number("romaneio") = {true, 3};
      },
      "Q_ExpedicaoAnalitico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
     {"unticked boxes add nothing",
      [](ShippingCriteria& c) {
-         c.romaneio = {true, 3};
-         c.pedido = {false, 4};
-         c.caixa = {false, "X"};
-         c.linhas = {false, "bad"};
+         c.number("romaneio") = {true, 3};
+         c.number("pedido") = {false, 4};
+         c.text("caixa") = {false, "X"};
+         c.text("linhas") = {false, "bad"};
      },
      "Q_ExpedicaoAnalitico", {"  AND PED.SEQUENCIAL_ROMANEIO = :SEQ_ROM"}, {"  AND V.SEQUENCIAL_ROMANEIO = :SEQ_ROM"},
      {{"SEQ_ROM", Value::floating(3)}}},
@@ -350,7 +350,7 @@ TEST_P(RequestCombinations, BuildsTheWrittenLinesAndRunsOnTheDemoDatabase)
 
     EXPECT_EQ(request.baseStatement.toStdString(), combination.base);
     EXPECT_EQ(request.layout, criteria.synthetic ? ReportLayout::Sintetico : ReportLayout::Analitico);
-    const bool details = criteria.synthetic && criteria.pedido.ticked;
+    const bool details = criteria.synthetic && criteria.number("pedido").ticked;
     const QStringList expectedReport =
         baseWithDetails(combination.base, details) + combination.reportConditions + closingOf(criteria);
     EXPECT_EQ(request.report.lines.join('\n').toStdString(), expectedReport.join('\n').toStdString());
@@ -384,7 +384,7 @@ INSTANTIATE_TEST_SUITE_P(Criteria, RequestCombinations, ::testing::ValuesIn(kCom
 TEST(ReportRequestBuilder, InvalidLineListIsRefusedNotWritten)
 {
     ShippingCriteria criteria;
-    criteria.linhas = {true, "1) OR (1=1"};
+    criteria.text("linhas") = {true, "1) OR (1=1"};
     EXPECT_THROW(ReportRequestBuilder::build(criteria), std::invalid_argument);
 }
 
@@ -441,12 +441,12 @@ INSTANTIATE_TEST_SUITE_P(
     Criteria, RequestLayoutSettings,
     ::testing::Values(LayoutCase{"analytic plain",
                                  [](ShippingCriteria& c) {
-                                     c.romaneio = {true, 3};
+                                     c.number("romaneio") = {true, 3};
                                  },
                                  LayoutSettings(), 0},
                       LayoutCase{"analytic traceability",
                                  [](ShippingCriteria& c) {
-                                     c.romaneio = {true, 3};
+                                     c.number("romaneio") = {true, 3};
                                      c.rastreabilidade = true;
                                      c.observacoes =
                                          true; // the notes region belongs to the synthetic layout only
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"synthetic load list with notes",
                                  [](ShippingCriteria& c) {
                                      synthetic(c);
-                                     c.romaneio = {true, 3};
+                                     c.number("romaneio") = {true, 3};
                                      c.observacoes = true;
                                  },
                                  layout([](LayoutSettings& s) {
@@ -472,7 +472,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"synthetic load list without notes",
                                  [](ShippingCriteria& c) {
                                      synthetic(c);
-                                     c.romaneio = {true, 3};
+                                     c.number("romaneio") = {true, 3};
                                  },
                                  layout([](LayoutSettings& s) {
                                      s.syntheticHeaderSet = true;
@@ -482,8 +482,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"synthetic order with notes",
                                  [](ShippingCriteria& c) {
                                      synthetic(c);
-                                     c.romaneio = {true, 3};
-                                     c.pedido = {true, 4};
+                                     c.number("romaneio") = {true, 3};
+                                     c.number("pedido") = {true, 4};
                                      c.observacoes = true;
                                  },
                                  layout([](LayoutSettings& s) {
@@ -498,7 +498,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"synthetic order without notes, traceability",
                                  [](ShippingCriteria& c) {
                                      synthetic(c);
-                                     c.pedido = {true, 4};
+                                     c.number("pedido") = {true, 4};
                                      c.rastreabilidade = true;
                                  },
                                  layout([](LayoutSettings& s) {

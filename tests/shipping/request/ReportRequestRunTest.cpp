@@ -96,7 +96,7 @@ TEST_F(ReportRequestRun, SyntheticTotalsOfALoadListMatchAHandWrittenQuery)
         criteria.empresa = 1;
         criteria.synthetic = true;
         criteria.rastreabilidade = traceability;
-        criteria.romaneio = {true, romaneio};
+        criteria.number("romaneio") = {true, romaneio};
         const Totals totals = totalsOf(ReportRequestBuilder::build(criteria).report);
         ASSERT_GT(totals.rows, 0);
         // The traceability statements join the entry lot itself: items without one are left out.
@@ -118,7 +118,7 @@ TEST_F(ReportRequestRun, AnalyticTotalsLeaveOutLotsWithoutPieces)
     const double romaneio = busiestLoadList(1);
     ShippingCriteria criteria;
     criteria.empresa = 1;
-    criteria.romaneio = {true, romaneio};
+    criteria.number("romaneio") = {true, romaneio};
     const Totals totals = totalsOf(ReportRequestBuilder::build(criteria).report);
     ASSERT_GT(totals.rows, 0);
     const std::string withPieces = "COALESCE(LE.QUANTIDADE, 0) <> 0";
@@ -138,7 +138,7 @@ TEST_F(ReportRequestRun, ACompanyWithoutSalesParametersNeverHasRows)
         ShippingCriteria criteria;
         criteria.empresa = 4;
         criteria.synthetic = synthetic;
-        criteria.romaneio = {true, romaneio};
+        criteria.number("romaneio") = {true, romaneio};
         EXPECT_EQ(rowsOf(ReportRequestBuilder::build(criteria).report), 0);
     }
 }
@@ -148,8 +148,8 @@ TEST_F(ReportRequestRun, TheSummaryHasNoCompanyConditionOfItsOwn)
     // With a date-only criterion the summary lists the lots of every company's shipments.
     ShippingCriteria criteria;
     criteria.empresa = 1;
-    criteria.movimento = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
-                          QDateTime(QDate(2100, 1, 1), QTime(0, 0))};
+    criteria.dateTimes("movimento") = {true, QDateTime(QDate(2000, 1, 1), QTime(0, 0)),
+                                       QDateTime(QDate(2100, 1, 1), QTime(0, 0))};
     const ReportRequest request = ReportRequestBuilder::build(criteria);
     const double lotsOfAllCompanies =
         DemoDatabase::instance().scalar("SELECT COUNT(*) FROM (SELECT DISTINCT DATA_IMPRESSA, "

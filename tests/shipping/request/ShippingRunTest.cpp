@@ -12,6 +12,7 @@
 #include "platform/ui/MessageBox.h"
 #include "shipping/RadioGroup.h"
 #include "shipping/TF_RExpedicao.h"
+#include "tests/data/support/FaultInjectingDriver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,13 +49,20 @@ protected:
         static char* argv[] = {name, nullptr};
         if (!qApp)
             new QApplication(argc, argv);
+        // Every statement goes through the fault-injecting driver, passed on until a test arms it.
+        s_faults = zarno::test::FaultInjectingDriver::install();
         DemoDatabase::instance().login();
         zarno::db::Query query("Data_Base");
         query.setSql({"BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(:empresa); END;"});
         query.paramByName("empresa").setAsFloat(1);
         query.execSQL();
     }
-    static void TearDownTestSuite() { DemoDatabase::instance().logout(); }
+    static void TearDownTestSuite()
+    {
+        DemoDatabase::instance().logout();
+        zarno::test::FaultInjectingDriver::uninstall();
+        s_faults.reset();
+    }
 
     void SetUp() override
     {
@@ -64,11 +72,12 @@ protected:
         });
         zarno::ui::ErrorGuard::setHandler(
             [this](QObject*, const std::exception& error) { m_errors << QString::fromUtf8(error.what()); });
-        ShippingRun::setOutput([this](TF_RExpedicao& window, const ReportRequest& request, bool printer) {
-            m_outputs << (printer ? "Printer" : "Screen");
-            m_rows = window.Q_Expedicao.recordCount();
-            m_request = request;
-        });
+        m_output = std::make_unique<ShippingRun::ScopedOutput>(
+            [this](TF_RExpedicao& window, const ReportRequest& request, bool printer) {
+                m_outputs << (printer ? "Printer" : "Screen");
+                m_rows = window.Q_Expedicao.recordCount();
+                m_request = request;
+            });
         m_window = std::make_unique<TF_RExpedicao>();
         m_window->show();
         m_window->activateWindow();
@@ -85,7 +94,7 @@ protected:
     void TearDown() override
     {
         m_window.reset();
-        ShippingRun::resetOutput();
+        m_output.reset();
         zarno::ui::ErrorGuard::resetHandler();
         zarno::ui::MessageBox::resetPresenter();
     }
@@ -119,6 +128,8 @@ protected:
             " GROUP BY PED.SEQUENCIAL_ROMANEIO ORDER BY COUNT(*) DESC LIMIT 1");
     }
 
+    static inline std::shared_ptr<zarno::test::FaultPlan> s_faults;
+    std::unique_ptr<ShippingRun::ScopedOutput> m_output;
     std::unique_ptr<TF_RExpedicao> m_window;
     QStringList m_messages;
     QStringList m_errors;
@@ -257,16 +268,30 @@ TEST_F(ShippingRunWindow, ADatabaseErrorLeavesTheQueryClosedAndTheWindowUsable)
     const double romaneio = busiestLoadList();
     type(m_window->nEdit1, QString::number(romaneio));
     m_messages.clear();
-    const std::string view = "ZARNO_VEN.V_LOTE_ABATE_ROMANEIO";
-    const std::string viewSql =
-        DemoDatabase::instance().text("SELECT sql FROM sqlite_master WHERE name = '" + view + "'");
-    ASSERT_FALSE(viewSql.empty());
 
-    DemoDatabase::instance().execOnSession("DROP VIEW \"" + view + "\"");
+    // Which statement of a run is the slaughter-lot summary (the first click also leaves the box,
+    // whose exit handler sends statements of its own).
     click(m_window->B_Visualiza);
-    DemoDatabase::instance().execOnSession(viewSql);
+    s_faults->arm({});
+    click(m_window->B_Visualiza);
+    ASSERT_EQ(m_outputs, (QStringList{"Screen", "Screen"}));
+    int summary = 0;
+    for (std::size_t i = 0; i < s_faults->statements.size(); ++i) {
+        if (QString::fromStdString(s_faults->statements[i])
+                .contains("V_LOTE_ABATE_ROMANEIO", Qt::CaseInsensitive))
+            summary = static_cast<int>(i) + 1;
+    }
+    ASSERT_GT(summary, 0);
+
+    // The summary's cursor opens and its rows fail to come: the query is left closed.
+    m_outputs.clear();
+    s_faults->arm({}, {summary});
+    click(m_window->B_Visualiza);
+    const std::vector<std::string> failed = s_faults->failed;
+    s_faults->disarm();
+    ASSERT_EQ(failed.size(), 1u);
     ASSERT_EQ(m_errors.size(), 1);
-    EXPECT_TRUE(m_errors.front().contains("ORA-00942")) << m_errors.front().toStdString();
+    EXPECT_TRUE(m_errors.front().contains("ORA-03113")) << m_errors.front().toStdString();
     EXPECT_TRUE(m_window->Q_Expedicao.isActive());
     EXPECT_FALSE(m_window->Q_ResumoAbate.isActive());
     EXPECT_TRUE(m_outputs.isEmpty());

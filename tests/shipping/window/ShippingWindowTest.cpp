@@ -9,8 +9,8 @@
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "shipping/DBLookupComboBox.h"
 #include "shipping/RadioGroup.h"
-#include "shipping/StatementResource.h"
 #include "shipping/TF_RExpedicao.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -321,7 +321,7 @@ void ShippingWindowTest::windowStatementsAreTheTextsOfTheWindow()
 {
     QFETCH(QString, name);
     QFETCH(QStringList, lines);
-    QCOMPARE(shipping::StatementResource::windowStatement(name), lines);
+    QCOMPARE(shipping::StatementTexts::window(name), lines);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -922,17 +922,17 @@ void ShippingWindowTest::reportTypeClickChoosesStatementAndLayout_data()
     QTest::addColumn<QString>("statement");
     QTest::addColumn<int>("layout");
     QTest::newRow("analytic, region")
-        << 1 << false << 0 << "Q_ExpedicaoAnalitico" << int(TF_RExpedicao::ppAnalitico);
+        << 1 << false << 0 << "Q_ExpedicaoAnalitico" << int(shipping::ReportLayout::Analitico);
     QTest::newRow("analytic, team, traceability ignored")
-        << 2 << true << 0 << "Q_ExpedicaoAnaliticoEquipe" << int(TF_RExpedicao::ppAnalitico);
+        << 2 << true << 0 << "Q_ExpedicaoAnaliticoEquipe" << int(shipping::ReportLayout::Analitico);
     QTest::newRow("synthetic, region")
-        << 1 << false << 1 << "Q_ExpedicaoSintetico" << int(TF_RExpedicao::ppSintetico);
+        << 1 << false << 1 << "Q_ExpedicaoSintetico" << int(shipping::ReportLayout::Sintetico);
     QTest::newRow("synthetic, region, traceability")
-        << 1 << true << 1 << "Q_ExpedicaoSinteticoRast" << int(TF_RExpedicao::ppSintetico);
+        << 1 << true << 1 << "Q_ExpedicaoSinteticoRast" << int(shipping::ReportLayout::Sintetico);
     QTest::newRow("synthetic, team") << 2 << false << 1 << "Q_ExpedicaoSinteticoEquipe"
-                                     << int(TF_RExpedicao::ppSintetico);
+                                     << int(shipping::ReportLayout::Sintetico);
     QTest::newRow("synthetic, team, traceability")
-        << 2 << true << 1 << "Q_ExpedicaoSinteticoEquipeRast" << int(TF_RExpedicao::ppSintetico);
+        << 2 << true << 1 << "Q_ExpedicaoSinteticoEquipeRast" << int(shipping::ReportLayout::Sintetico);
 }
 
 void ShippingWindowTest::reportTypeClickChoosesStatementAndLayout()
@@ -952,7 +952,7 @@ void ShippingWindowTest::reportTypeClickChoosesStatementAndLayout()
     QCOMPARE(window->BaseStatementName, statement);
     QCOMPARE(int(window->Report), layout);
     QVERIFY(!window->TextoSQL.isEmpty());
-    QCOMPARE(window->TextoSQL, shipping::StatementResource::baseStatement(statement));
+    QCOMPARE(window->TextoSQL, shipping::StatementTexts::base(statement));
     if (type == 1) {
         window->BaseStatementName.clear();
         shippingtest::clickCheckBox(window->rdgQuebra->button(1));

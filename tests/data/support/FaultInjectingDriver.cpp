@@ -9,12 +9,18 @@ namespace zarno::test {
 
 namespace {
 
-// Counts itself among the plan's open cursors while it lives.
+db::DatabaseError injectedError(const std::string& sql)
+{
+    return db::DatabaseError(db::DatabaseError::Category::Database, FaultInjectingDriver::errorText(), sql);
+}
+
+// Counts itself among the plan's open cursors while it lives; fails its first fetch when told to.
 class CountedCursor : public db::DriverCursor
 {
 public:
-    CountedCursor(std::unique_ptr<db::DriverCursor> real, std::shared_ptr<FaultPlan> plan, std::string sql)
-        : m_real(std::move(real)), m_plan(std::move(plan)), m_sql(std::move(sql))
+    CountedCursor(std::unique_ptr<db::DriverCursor> real, std::shared_ptr<FaultPlan> plan, std::string sql,
+                  bool failAtFetch)
+        : m_real(std::move(real)), m_plan(std::move(plan)), m_sql(std::move(sql)), m_failAtFetch(failAtFetch)
     {
         ++m_plan->openCursors[m_sql];
     }
@@ -27,13 +33,22 @@ public:
     CountedCursor& operator=(const CountedCursor&) = delete;
 
     const std::vector<db::ColumnInfo>& columns() const override { return m_real->columns(); }
-    bool fetch(std::vector<db::Value>& row) override { return m_real->fetch(row); }
+    bool fetch(std::vector<db::Value>& row) override
+    {
+        if (m_failAtFetch) {
+            m_failAtFetch = false;
+            m_plan->failed.push_back(m_sql);
+            throw injectedError(m_sql);
+        }
+        return m_real->fetch(row);
+    }
     std::int64_t rowsAffected() const override { return m_real->rowsAffected(); }
 
 private:
     std::unique_ptr<db::DriverCursor> m_real;
     std::shared_ptr<FaultPlan> m_plan;
     std::string m_sql;
+    bool m_failAtFetch;
 };
 
 class FaultInjectingConnection : public db::DriverConnection
@@ -49,10 +64,10 @@ public:
         const int count = static_cast<int>(m_plan->statements.size());
         if (m_plan->failing.count(count)) {
             m_plan->failed.push_back(sql);
-            throw db::DatabaseError(db::DatabaseError::Category::Database, FaultInjectingDriver::errorText(),
-                                    sql);
+            throw injectedError(sql);
         }
-        return std::make_unique<CountedCursor>(m_real->execute(sql, params), m_plan, sql);
+        return std::make_unique<CountedCursor>(m_real->execute(sql, params), m_plan, sql,
+                                               m_plan->failingAtFetch.count(count) > 0);
     }
     QString userName() const override { return m_real->userName(); }
     bool isOpen() const override { return m_real->isOpen(); }
@@ -71,6 +86,12 @@ std::shared_ptr<FaultPlan> FaultInjectingDriver::install()
     auto plan = std::make_shared<FaultPlan>();
     db::EngineSession::instance().registerDriver(std::make_shared<FaultInjectingDriver>(plan));
     return plan;
+}
+
+void FaultInjectingDriver::uninstall()
+{
+    db::EngineSession::instance().registerDriver(
+        std::make_shared<db::SqliteDriver>(QStringLiteral("ORACLE"), std::make_shared<db::OracleDialect>()));
 }
 
 FaultInjectingDriver::FaultInjectingDriver(std::shared_ptr<FaultPlan> plan)

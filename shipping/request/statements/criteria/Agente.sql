@@ -1,0 +1,1 @@
+  AND rep.codigo_representante = :cod_rep
