@@ -4,6 +4,7 @@
 #include "forms/TNumEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/widgets/PrinterDevice.h"
 #include "platform/ui/ErrorGuard.h"
@@ -14,6 +15,7 @@
 #include "shipping/ShippingRun.h"
 #include "shipping/TF_RExpedicao.h"
 #include "shipping/request/ExplainJson.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,7 +24,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zarno::tools {
 
@@ -117,6 +121,43 @@ void ReportCommand::login()
     m_database->setParams(params);
 }
 
+// The session's company, set as the host sets it before it opens the window (the database's
+// current company: the window's company, the logo and the permissions follow it): --empresa when
+// given and among the user's companies, else the user's only company.
+void ReportCommand::setSessionCompany()
+{
+    db::Query companies(QStringLiteral("Data_Base"));
+    companies.setSql(shipping::StatementTexts::window(QStringLiteral("Q_Empresa")));
+    companies.open();
+    std::vector<double> codes;
+    QStringList names;
+    for (companies.first(); !companies.eof(); companies.next()) {
+        codes.push_back(companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        names << companies.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+    }
+    companies.close();
+    const std::string listed = names.join(QStringLiteral("; ")).toStdString();
+    double chosen = 0;
+    if (m_options.empresa) {
+        chosen = *m_options.empresa;
+        if (std::find(codes.begin(), codes.end(), chosen) == codes.end())
+            throw LateUsageError("--empresa: company " + QString::number(chosen).toStdString() +
+                                 " is not in the company list" +
+                                 (names.isEmpty() ? std::string(" (the user may see no company)")
+                                                  : ": " + listed));
+    } else if (codes.size() == 1) {
+        chosen = codes.front();
+    } else if (codes.empty()) {
+        throw LateUsageError("--empresa: the user may see no company");
+    } else {
+        throw LateUsageError("--empresa: the user may see several companies, give one of: " + listed);
+    }
+    db::Query setCompany(QStringLiteral("Data_Base"));
+    setCompany.setSql({QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(:empresa); END;")});
+    setCompany.paramByName(QStringLiteral("empresa")).setAsFloat(chosen);
+    setCompany.execSQL();
+}
+
 void ReportCommand::chooseCompany(TF_RExpedicao& w)
 {
     if (!m_options.empresa)
@@ -208,6 +249,7 @@ int ReportCommand::run()
     });
     try {
         login();
+        setSessionCompany();
         TF_RExpedicao window;
         window.show();
         QApplication::processEvents();

@@ -1,12 +1,15 @@
 #pragma once
 // ReportCommand: one run of the Shipping Report window without a display, acting as its user
-// would: the company chosen in the list, each criterion given ticked (its click handler), filled
+// would. The session's company is set first as the host sets it (--empresa, or the user's only
+// company; with several and none given the command names them and stops with a usage error); then
+// the window opens on it: the company chosen in the list, each criterion given ticked (its click handler), filled
 // and left (its exit handler), every other criterion unticked, then the report type, the break and
 // the options through their handlers, the title last; then the run of the report buttons
 // (ShippingRun) with the report written to a PDF file and/or printed, or only explained as JSON.
 // The window's messages go to standard error, a carriage return written as a line break.
 //
-// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold), 3 a check of the
+// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold, no --empresa for a
+// user of several companies), 3 a check of the
 // window stopped the run, 4 a database or output error.
 
 #include "ReportCommandOptions.h"
@@ -41,6 +44,7 @@ public:
 
 private:
     void login();
+    void setSessionCompany();
     void chooseCompany(shipping::TF_RExpedicao& window);
     void fillCriteria(shipping::TF_RExpedicao& window);
     void chooseTypeAndOptions(shipping::TF_RExpedicao& window);
