@@ -1213,7 +1213,8 @@ void ShippingWindowTest::longDescriptionIsCutWithTheWholeTextAsToolTip()
     QCOMPARE(label->displayedText().endsWith(QChar(0x2026)), cut);
     QVERIFY(label->fontMetrics().horizontalAdvance(label->displayedText()) <= label->width());
     QVERIFY(window->rect().contains(label->geometry()));
-    window->grab().save(QStringLiteral(ZARNO_BINARY_DIR "/tests/shipping-window-long-description.png"));
+    if (cut)
+        window->grab().save(QStringLiteral(ZARNO_BINARY_DIR "/tests/shipping-window-long-description.png"));
 
     // The mouse resting on the label shows the whole text when it is cut.
     QToolTip::hideText();
