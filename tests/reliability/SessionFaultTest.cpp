@@ -6,7 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
-#include "tests/reliability/FaultInjectingDriver.h"
+#include "tests/data/support/FaultInjectingDriver.h"
 #include "tests/reliability/LoadedModule.h"
 
 #include <QApplication>
