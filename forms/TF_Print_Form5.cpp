@@ -137,8 +137,10 @@ void TF_Print_Form5::ToolButton6Click(QObject*)
 
 void TF_Print_Form5::guardedReportClick(QToolButton* button, const ClickHandler& handler)
 {
+    // The box being edited is left first: its exit handler runs, and when it refuses the value
+    // (ending silently after its own message) the click is abandoned.
     if (QWidget* focused = focusWidget()) {
-        focused->clearFocus();
+        ui::ErrorGuard::leaveFocus([focused] { focused->clearFocus(); });
     }
     if (BotaoClicado) {
         ui::abortSilently();

@@ -14,6 +14,8 @@
 //
 // Report-button guard. Clicks on B_Visualiza and B_Imprime go through one guard:
 // 1. the window's focused control loses the focus, so its exit handling runs before the report;
+//    an exit handler that refuses the value and ends silently (after its own message) ends the
+//    click too;
 // 2. while a guarded handler runs (BotaoClicado), a click on either button ends silently;
 // 3. otherwise BotaoClicado is set, the handler bound to the button runs with the button as
 //    sender, and BotaoClicado is cleared when it returns or fails; its error goes on to the

@@ -135,6 +135,8 @@ ShippingCriteria ShippingRun::criteriaOf(const TF_RExpedicao& w)
 
 std::optional<ReportRequest> ShippingRun::prepare(TF_RExpedicao& w, QObject* sender)
 {
+    // The run is the company's the list shows: with none shown there is nothing to report on.
+    w.requireCompany();
     const ShippingCriteria criteria = criteriaOf(w);
     if (const auto failure = CriteriaCheck::beforeShippedItems(criteria)) {
         report(w, *failure);

@@ -47,7 +47,8 @@ public:
     static Outcome run(TF_RExpedicao& window, QObject* sender);
 
     // The checks and the request, without opening anything; nullopt when the run ends at the first
-    // check (no criterion). The other checks stop with a silent abort after their message.
+    // check (no criterion). The other checks (a company shown in the list first) stop with a
+    // silent abort after their message.
     static std::optional<ReportRequest> prepare(TF_RExpedicao& window, QObject* sender);
 
     // The criteria as the window's controls hold them.

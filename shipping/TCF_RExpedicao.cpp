@@ -1,6 +1,7 @@
 #include "TCF_RExpedicao.h"
 
 #include "DBLookupComboBox.h"
+#include "ElidedLabel.h"
 #include "RadioGroup.h"
 #include "forms/TNumEdit.h"
 #include "platform/ui/ErrorGuard.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QToolButton>
+#include <limits>
 
 namespace zarno::shipping {
 
@@ -65,9 +67,12 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const 
     return label;
 }
 
+// Bold navy; a description wider than the label is cut with "…" and shown whole as its tool tip.
 QLabel* makeDescriptionLabel(QWidget* parent, const char* name, const QRect& geometry)
 {
-    QLabel* label = makeLabel(parent, name, QString(), geometry);
+    auto* label = new ElidedLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(geometry);
     label->setFont(ui::Look::boldFormFont());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, ui::Look::navy());
@@ -135,6 +140,7 @@ void TCF_RExpedicao::buildCriteriaRows()
             auto* edit = new QLineEdit(this);
             edit->setObjectName(QLatin1String(row->box));
             edit->setGeometry(InputLeft, top, row->textWidth, RowHeight);
+            edit->setMaxLength(std::numeric_limits<int>::max());
             controls.text = edit;
             controls.inputs = {edit};
             right += row->textWidth;

@@ -19,7 +19,8 @@
 // and the column caption choice cxColuna.
 //
 // Numeric boxes: TNumEdit, 0 decimals, no thousands separator, right-aligned, 68 px. Description
-// labels: bold navy, empty. Date boxes: 150 px date editors with a calendar pop-up, dd/mm/yyyy
+// labels: bold navy, empty, a text wider than the label cut with "…" and whole in its tool tip
+// (ElidedLabel). Text boxes take text of any length (a line list of thousands of codes is not cut). Date boxes: 150 px date editors with a calendar pop-up, dd/mm/yyyy
 // (Movimento dd/mm/yyyy hh:mm:ss). Every control carries its name as objectName; the controls of
 // a criterion are reached through controlsOf(row), and those of the criteria the module has today
 // also as public members named as the table names them, so that the report run and headless

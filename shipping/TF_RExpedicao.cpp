@@ -96,7 +96,7 @@ void TF_RExpedicao::connectHandlers()
     connect(DBLookupComboBox1, &DBLookupComboBox::closeUp, this,
             ui::guarded(this, [this] { DBLookupComboBox1CloseUp(DBLookupComboBox1); }));
     connect(DBLookupComboBox1, &QComboBox::currentIndexChanged, this,
-            ui::guarded(this, [this] { locateCompany(DBLookupComboBox1->keyValue()); }));
+            ui::guarded(this, [this] { companyChanged(); }));
 
     connect(rgTipoImpressaoNovo, &RadioGroup::changed, this,
             ui::guarded(this, [this] { cxRadioGroup1PropertiesChange(rgTipoImpressaoNovo); }));
@@ -114,6 +114,10 @@ void TF_RExpedicao::connectHandlers()
 void TF_RExpedicao::FormShow()
 {
     TCF_RExpedicao::FormShow();
+    // The controls' starting state and geometry first: a database error in the steps below ends
+    // the showing, and the window must not be left half set.
+    setStartingState();
+
     Q_Empresa.close();
     Q_Empresa.open();
     listCompanies();
@@ -124,9 +128,16 @@ void TF_RExpedicao::FormShow()
 
     CarregaFiltroDigitacaoPedido(EmpresaAtual().toDouble());
     const QVariant company = EmpresaAtual();
-    DBLookupComboBox1->setKeyValue(company);
+    {
+        // The filter of this company was read just above.
+        const QSignalBlocker quiet(DBLookupComboBox1);
+        DBLookupComboBox1->setKeyValue(company);
+    }
     locateCompany(company);
+}
 
+void TF_RExpedicao::setStartingState()
+{
     const QDateTime today(QDate::currentDate(), QTime(0, 0));
     for (QDateTimeEdit* box :
          {AdrockDateTimeEdit1, AdrockDateTimeEdit2, AdrockDateTimeEdit3, AdrockDateTimeEdit4,
@@ -160,6 +171,16 @@ void TF_RExpedicao::listCompanies()
     Q_Empresa.first();
 }
 
+void TF_RExpedicao::companyChanged()
+{
+    const QVariant key = DBLookupComboBox1->keyValue();
+    locateCompany(key);
+    // The list changes by the wheel and the arrow keys too, without being opened: whatever
+    // changed it, the region/team mode is the chosen company's.
+    if (!key.isNull() && key.isValid())
+        CarregaFiltroDigitacaoPedido(key.toDouble());
+}
+
 void TF_RExpedicao::locateCompany(const QVariant& key)
 {
     if (!Q_Empresa.isActive())
@@ -171,7 +192,19 @@ void TF_RExpedicao::locateCompany(const QVariant& key)
 
 QString TF_RExpedicao::selectedCompanyText() const
 {
-    return Q_Empresa.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asString();
+    const QVariant key = DBLookupComboBox1->keyValue();
+    return key.isNull() || !key.isValid() ? QString() : plainNumber(key.toDouble());
+}
+
+const QString TF_RExpedicao::kNoCompany = QStringLiteral("Nenhuma empresa escolhida: escolha a empresa na lista!");
+
+void TF_RExpedicao::requireCompany()
+{
+    if (!selectedCompanyText().isEmpty())
+        return;
+    ui::MessageBox::message(this, kNoCompany);
+    DBLookupComboBox1->setFocus();
+    ui::abortSilently();
 }
 
 void TF_RExpedicao::FormClose()
@@ -213,6 +246,9 @@ bool TF_RExpedicao::isTeamMode() const
 
 void TF_RExpedicao::DBLookupComboBox1CloseUp(QObject*)
 {
+    // Q_Empresa's row is the chosen company's; with none chosen there is no row to read.
+    if (selectedCompanyText().isEmpty())
+        return;
     CarregaFiltroDigitacaoPedido(Q_Empresa.fieldByName(QStringLiteral("Codigo_Empresa")).asFloat());
 }
 
@@ -439,11 +475,12 @@ void TF_RExpedicao::searchClick(const CriterionRow& row)
         picker->exec();
         return;
     }
+    requireCompany();
     if (search.focusBoxFirst)
-        c.number->setFocus();
-    const char* statement = search.allRegionsStatement && !isTeamMode() && seesEveryRegion()
-                                ? search.allRegionsStatement
-                                : search.statement;
+        ui::ErrorGuard::leaveFocus([&c] { c.number->setFocus(); });
+    const char* statement =
+        search.allRegionsStatement && !isTeamMode() && seesEveryRegion() ? search.allRegionsStatement
+                                                                          : search.statement;
     const QVariant chosen =
         lookup::F_PesquisaGlobal5().Open(searchStatement(QLatin1String(statement)), 1, search.defaultField,
                                          search.defaultOperator, lookup::pgWordSearch, QString());

@@ -10,15 +10,21 @@
 // statement files (StatementTexts) and run on "Data_Base"; database errors are not caught here and
 // reach the application's error handler through the guard of the event that ran them.
 //
-// Shown (FormShow): the companies the user may see (Q_Empresa) and the user's region permission
-// (Q_Permissao) are read, the session's current company is chosen and its order-entry filter read
-// (CarregaFiltroDigitacaoPedido), the eight dates become today 00:00, HabilitaFiltros runs, the
-// title follows the report type and the break selector, the bottom panel and the height follow it
-// too (630 analytic, 672 synthetic).
+// Shown (FormShow): the controls' starting state and geometry are set first (so that a database
+// error in the steps that follow leaves a consistent window): the eight dates become today 00:00,
+// HabilitaFiltros runs, the title follows the report type and the break selector, the bottom panel
+// and the height follow it too (630 analytic, 672 synthetic). Then the companies the user may see
+// (Q_Empresa) and the user's region permission (Q_Permissao) are read, the session's current
+// company is chosen and its order-entry filter read (CarregaFiltroDigitacaoPedido).
+//
+// The company: whatever changes the list (a pick from it opened, the wheel or an arrow key on it
+// closed) reads the chosen company's order-entry filter; closing the list reads it again. The
+// searches and the run use the company the list shows; with none shown (a user who may see no
+// company, a session company the user may not see) they say so and send nothing.
 //
 // Filtro_Digitacao_Pedido "R" is region mode; anything else (the empty text of a null filter
 // included) is team mode, with cbRegiao captioned "Equipe" and the team statements. Only a
-// company without a parameters row reads as "R".
+// company without a parameters row reads as "R"; before any is read the window is in region mode.
 //
 // HabilitaFiltros: a ticked row's inputs and search button are enabled on the window colour; an
 // unticked row's are disabled on the menu grey, its number becomes 0 with an empty description,
@@ -102,14 +108,17 @@ public:
     // The statement a search button sends, for the current mode, boxes and company.
     QString searchStatement(const QString& name) const;
     bool isTeamMode() const;
-    // CODIGO_EMPRESA of the current Q_Empresa row, as text.
+    // The code of the company the list shows, as text; empty when it shows none.
     QString selectedCompanyText() const;
+    // With no company shown: says so, moves the focus to the list and ends the action silently.
+    void requireCompany();
+    static const QString kNoCompany;
 
     // Fields of the window.
     QStringList TextoSQL;
     QString BaseStatementName;
     ReportLayout Report = ReportLayout::Analitico;
-    QString Filtro_Digitacao_Pedido;
+    QString Filtro_Digitacao_Pedido = QStringLiteral("R"); // region mode, as cbRegiao's caption says
 
     // Data components.
     mutable db::Query Q_Empresa;
@@ -126,6 +135,8 @@ protected:
 private:
     void connectHandlers();
     void listCompanies();
+    void setStartingState();
+    void companyChanged();
     void locateCompany(const QVariant& key);
     void showDescription(const CriterionRow& row);
     bool seesEveryRegion();

@@ -72,8 +72,10 @@ void TF_RExpedicaoLinhas::fillGrid()
         }
         m_model->appendRow(items);
     }
+    // The first row is the current one, but nothing is selected until the user selects: OK
+    // without a choice empties the line list.
     if (m_model->rowCount() > 0)
-        DBGrid1->setCurrentIndex(m_model->index(0, 0));
+        DBGrid1->selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
 }
 
 void TF_RExpedicaoLinhas::SpeedButton1Click(QObject*)

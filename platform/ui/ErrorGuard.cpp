@@ -21,6 +21,8 @@ ErrorGuard::Handler& installedHandler()
 
 } // namespace
 
+unsigned long ErrorGuard::s_silentEnds = 0;
+
 void ErrorGuard::setHandler(Handler handler)
 {
     installedHandler() = std::move(handler);
@@ -52,11 +54,20 @@ void ErrorGuard::handleCurrentException(QObject* sender) noexcept
     try {
         throw;
     } catch (const SilentAbort&) {
+        ++s_silentEnds;
     } catch (const std::exception& error) {
         dispatch(sender, error);
     } catch (...) {
         dispatch(sender, std::runtime_error("Unknown error"));
     }
+}
+
+void ErrorGuard::leaveFocus(const std::function<void()>& focusMove)
+{
+    const unsigned long before = s_silentEnds;
+    focusMove();
+    if (s_silentEnds != before)
+        abortSilently();
 }
 
 void ErrorGuard::dispatch(QObject* sender, const std::exception& error) noexcept

@@ -47,8 +47,14 @@ public:
     // The default error box: the error's text with the module's title as caption.
     static void showDefaultErrorBox(const std::exception& error) noexcept;
 
+    // Runs `focusMove` (a focus change: the exit handler of the control left runs in a guard of
+    // its own) and ends the current action silently when that handler ended its own so, e.g. a
+    // check that refused the value left in the box: the click that moved the focus goes no further.
+    static void leaveFocus(const std::function<void()>& focusMove);
+
 private:
     static void dispatch(QObject* sender, const std::exception& error) noexcept;
+    static unsigned long s_silentEnds; // actions ended silently so far (UI thread)
 };
 
 // A callable for connect(): calls `fn` with the signal's arguments through ErrorGuard::run. It is

@@ -6,6 +6,7 @@
 #include "forms/TNumEdit.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
+#include "platform/db/Query.h"
 #include "platform/file/OutputFile.h"
 #include "platform/file/StandardOutput.h"
 #include "platform/report/PdfDevice.h"
@@ -19,6 +20,7 @@
 #include "shipping/ShippingRun.h"
 #include "shipping/TF_RExpedicao.h"
 #include "shipping/request/ExplainJson.h"
+#include "shipping/request/StatementTexts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,7 +29,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace zarno::tools {
 
@@ -120,6 +124,43 @@ void ReportCommand::login()
         params.setValue(QStringLiteral("PASSWORD"), m_options.password);
     m_database = std::make_unique<db::Database>(QStringLiteral("Data_Base"), QStringLiteral("ORACLE"));
     m_database->setParams(params);
+}
+
+// The session's company, set as the host sets it before it opens the window (the database's
+// current company: the window's company, the logo and the permissions follow it): --empresa when
+// given and among the user's companies, else the user's only company.
+void ReportCommand::setSessionCompany()
+{
+    db::Query companies(QStringLiteral("Data_Base"));
+    companies.setSql(shipping::StatementTexts::window(QStringLiteral("Q_Empresa")));
+    companies.open();
+    std::vector<double> codes;
+    QStringList names;
+    for (companies.first(); !companies.eof(); companies.next()) {
+        codes.push_back(companies.fieldByName(QStringLiteral("CODIGO_EMPRESA")).asFloat());
+        names << companies.fieldByName(QStringLiteral("RAZAO_SOCIAL")).asString();
+    }
+    companies.close();
+    const std::string listed = names.join(QStringLiteral("; ")).toStdString();
+    double chosen = 0;
+    if (m_options.empresa) {
+        chosen = *m_options.empresa;
+        if (std::find(codes.begin(), codes.end(), chosen) == codes.end())
+            throw LateUsageError("--empresa: company " + QString::number(chosen).toStdString() +
+                                 " is not in the company list" +
+                                 (names.isEmpty() ? std::string(" (the user may see no company)")
+                                                  : ": " + listed));
+    } else if (codes.size() == 1) {
+        chosen = codes.front();
+    } else if (codes.empty()) {
+        throw LateUsageError("--empresa: the user may see no company");
+    } else {
+        throw LateUsageError("--empresa: the user may see several companies, give one of: " + listed);
+    }
+    db::Query setCompany(QStringLiteral("Data_Base"));
+    setCompany.setSql({QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(:empresa); END;")});
+    setCompany.paramByName(QStringLiteral("empresa")).setAsFloat(chosen);
+    setCompany.execSQL();
 }
 
 void ReportCommand::chooseCompany(TF_RExpedicao& w)
@@ -222,6 +263,7 @@ int ReportCommand::run()
     try {
         outputs.open();
         login();
+        setSessionCompany();
         TF_RExpedicao window;
         window.show();
         QApplication::processEvents();

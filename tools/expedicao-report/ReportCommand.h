@@ -1,6 +1,8 @@
 #pragma once
 // ReportCommand: one run of the Shipping Report window without a display, acting as its user
-// would: the company chosen in the list, each criterion given ticked (its click handler), filled
+// would. The session's company is set first as the host sets it (--empresa, or the user's only
+// company; with several and none given the command names them and stops with a usage error); then
+// the window opens on it: the company chosen in the list, each criterion given ticked (its click handler), filled
 // and left (its exit handler), every other criterion unticked, then the report type, the break and
 // the options through their handlers, the title last; then the run of the report buttons
 // (ShippingRun) with the report written to a PDF file and/or printed, or only explained as JSON.
@@ -12,10 +14,11 @@
 // temporary files and end the run with 130 / 143 (InterruptCleanup). The explanation on standard
 // output is checked to its end.
 //
-// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold, an output that could
-// never be written: not a regular file, the database, two outputs on one file), 3 a check of the
-// window stopped the run, 4 a database or output error (a full disk, a missing folder, no
-// permission, standard output lost), 130 / 143 interrupted.
+// Exit codes: 0 done, 1 no rows, 2 usage (a company the list does not hold, no --empresa for a
+// user of several companies, an output that could never be written: not a regular file, the
+// database, two outputs on one file), 3 a check of the window stopped the run, 4 a database or
+// output error (a full disk, a missing folder, no permission, standard output lost), 130 / 143
+// interrupted.
 
 #include "ReportCommandOptions.h"
 
@@ -51,6 +54,7 @@ public:
 
 private:
     void login();
+    void setSessionCompany();
     void chooseCompany(shipping::TF_RExpedicao& window);
     void fillCriteria(shipping::TF_RExpedicao& window);
     void chooseTypeAndOptions(shipping::TF_RExpedicao& window);

@@ -3,6 +3,7 @@
 #include "shipping/request/CriteriaTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,13 +21,17 @@ QString readPassword(const QString& path)
     return QString::fromUtf8(file.readAll()).trimmed();
 }
 
-double number(const QString& option, const QString& text)
+// A whole number as its box takes it: digits only (at most 15, which a double holds exactly), with
+// a leading minus where the box takes one. No blanks, plus sign, decimals or exponents: a value the
+// box would not hold is refused rather than rounded.
+double wholeNumber(const QString& option, const QString& text, bool minusAllowed)
 {
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    if (!ok)
-        throw UsageError(option.toStdString() + ": not a number: " + text.toStdString());
-    return value;
+    static const QRegularExpression signedDigits(QStringLiteral("^-?[0-9]{1,15}$"));
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,15}$"));
+    if (!(minusAllowed ? signedDigits : digits).match(text).hasMatch())
+        throw UsageError(option.toStdString() + ": not a whole number" + (minusAllowed ? "" : " of digits only") +
+                         ": \"" + text.toStdString() + "\"");
+    return text.toDouble();
 }
 
 QDate date(const QString& option, const QString& text)
@@ -69,10 +74,11 @@ ReportCommandOptions::CriterionValue criterionValue(const shipping::CriterionRow
     ReportCommandOptions::CriterionValue value;
     switch (row.input) {
     case shipping::CriterionInput::Number:
-        value.number = number(option, text);
+        value.number = wholeNumber(option, text, true);
         break;
     case shipping::CriterionInput::NumberAsText:
-        value.number = number(option, text);
+        // The run reads this box's text: only digits make the number the header names.
+        value.number = wholeNumber(option, text, false);
         value.text = text;
         break;
     case shipping::CriterionInput::Text:
@@ -172,7 +178,7 @@ ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
         {"--db", [&](const QString& v) { o.database = v; }},
         {"--user", [&](const QString& v) { o.user = v; }},
         {"--password-file", [&](const QString& v) { o.password = readPassword(v); }},
-        {"--empresa", [&](const QString& v) { o.empresa = number("--empresa", v); }},
+        {"--empresa", [&](const QString& v) { o.empresa = wholeNumber("--empresa", v, false); }},
         {"--quebra",
          [&](const QString& v) {
              o.quebra = choice("--quebra", v, {"linha", "pedido"});

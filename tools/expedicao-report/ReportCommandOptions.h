@@ -1,6 +1,8 @@
 #pragma once
 // The command line of expedicao-report. parse() throws UsageError for an unknown option, a
-// missing value, a malformed number or date, or a combination the window does not allow.
+// missing value, a malformed number or date, or a combination the window does not allow. Whole
+// numbers are digits only, with a leading minus for the criteria whose box takes one; the
+// production order (--op) and the company (--empresa) take digits only.
 
 #include <QDate>
 #include <QDateTime>

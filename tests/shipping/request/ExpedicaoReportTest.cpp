@@ -49,13 +49,13 @@ protected:
         s_dir = nullptr;
     }
 
-    static CommandResult run(const QStringList& arguments)
+    static CommandResult run(const QStringList& arguments, const QString& user = QStringLiteral("ZARNO"))
     {
         QProcess process;
         QStringList all = {"--db",
                            DemoDatabase::instance().path(),
                            "--user",
-                           "ZARNO",
+                           user,
                            "--password-file",
                            s_dir->filePath("password")};
         process.start(ZARNO_BINARY_DIR "/bin/expedicao-report", all + arguments);
@@ -112,43 +112,43 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{
             "no criterion", {"--empresa", "1", "--explain"}, 3, "É Necessário escolher uma das opções!!!"},
         CommandCase{
-            "only the region", {"--regiao", "1", "--explain"}, 3, "É Necessário escolher uma das opções!!!"},
+            "only the region", {"--empresa", "1", "--regiao", "1", "--explain"}, 3, "É Necessário escolher uma das opções!!!"},
         CommandCase{"box number alone in a synthetic run",
-                    {"--caixa", "X", "--sintetico", "--explain"},
+                    {"--empresa", "1", "--caixa", "X", "--sintetico", "--explain"},
                     3,
                     "É Necessário escolher uma das opções!!!"},
         CommandCase{"production dates reversed",
-                    {"--romaneio", kRomaneio, "--producao", "02/12/2026,01/12/2026", "--explain"},
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--producao", "02/12/2026,01/12/2026", "--explain"},
                     3,
                     "Data de Produção Inválida!!!"},
         CommandCase{"packing dates reversed",
-                    {"--romaneio", kRomaneio, "--etiqueta", "02/12/2026,01/12/2026", "--explain"},
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--etiqueta", "02/12/2026,01/12/2026", "--explain"},
                     3,
                     "Data de Produção Inválida!!!"},
         CommandCase{
             "movement reversed by one second",
-            {"--romaneio", kRomaneio, "--movimento", "01/12/2026 10:00:01,01/12/2026 10:00:00", "--explain"},
+            {"--empresa", "1", "--romaneio", kRomaneio, "--movimento", "01/12/2026 10:00:01,01/12/2026 10:00:00", "--explain"},
             3,
             "Data de Movimentação Inválida!!!"},
         CommandCase{"invoicing dates reversed",
-                    {"--romaneio", kRomaneio, "--faturamento", "02/12/2026,01/12/2026", "--explain"},
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--faturamento", "02/12/2026,01/12/2026", "--explain"},
                     3,
                     "Data de Faturamento Inválida!!!"},
         CommandCase{
             "production order 0 alone",
-            {"--op", "0", "--explain"},
+            {"--empresa", "1", "--op", "0", "--explain"},
             3,
             "É Necessário escolher mais uma das opções ou informar um número de Ordem de Produção!!!"},
         CommandCase{"a load list without shipped items",
-                    {"--romaneio", "999999", "--explain"},
+                    {"--empresa", "1", "--romaneio", "999999", "--explain"},
                     3,
                     "Atenção! O Romaneio ou Pedido não possui itens expedidos. Por favor, verifique!"},
         CommandCase{"a bad line list",
-                    {"--romaneio", kRomaneio, "--linhas", "10,1'; DROP TABLE X --", "--explain"},
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--linhas", "10,1'; DROP TABLE X --", "--explain"},
                     3,
                     "Código de linha inválido na lista de linhas: \"1'; DROP TABLE X --\"!!!"},
         CommandCase{"an empty line list",
-                    {"--romaneio", kRomaneio, "--linhas", " ", "--explain"},
+                    {"--empresa", "1", "--romaneio", kRomaneio, "--linhas", " ", "--explain"},
                     3,
                     "Código de linha inválido na lista de linhas: \"\"!!!"},
         CommandCase{"no rows: both lines of the message",
@@ -161,13 +161,13 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "Não há nada para Imprimir ou Usuário sem permissões!"},
         CommandCase{
-            "production order with the synthetic type", {"--op", "3", "--sintetico", "--explain"}, 2, ""},
-        CommandCase{"break without the synthetic type", {"--romaneio", "1", "--quebra", "pedido"}, 2, ""},
-        CommandCase{"unknown option", {"--romaneio", "1", "--bogus"}, 2, ""},
-        CommandCase{"malformed date", {"--producao", "31/02/2026,01/03/2026", "--explain"}, 2, ""},
-        CommandCase{"malformed date-time", {"--movimento", "01/12/2026,02/12/2026", "--explain"}, 2, ""},
+            "production order with the synthetic type", {"--empresa", "1", "--op", "3", "--sintetico", "--explain"}, 2, ""},
+        CommandCase{"break without the synthetic type", {"--empresa", "1", "--romaneio", "1", "--quebra", "pedido"}, 2, ""},
+        CommandCase{"unknown option", {"--empresa", "1", "--romaneio", "1", "--bogus"}, 2, ""},
+        CommandCase{"malformed date", {"--empresa", "1", "--producao", "31/02/2026,01/03/2026", "--explain"}, 2, ""},
+        CommandCase{"malformed date-time", {"--empresa", "1", "--movimento", "01/12/2026,02/12/2026", "--explain"}, 2, ""},
         CommandCase{"company not in the list", {"--empresa", "99", "--romaneio", "1", "--explain"}, 2, ""},
-        CommandCase{"explain with an output", {"--romaneio", "1", "--explain", "--pdf", "x.pdf"}, 2, ""},
+        CommandCase{"explain with an output", {"--empresa", "1", "--romaneio", "1", "--explain", "--pdf", "x.pdf"}, 2, ""},
         CommandCase{"a print queue that does not exist",
                     {"--empresa", "1", "--romaneio", kRomaneio, "--print", "--queue", "FilaQueNaoExiste"},
                     4,
@@ -175,7 +175,37 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"unwritable PDF",
                     {"--empresa", "1", "--romaneio", kRomaneio, "--pdf", "/nonexistent/a.pdf"},
                     4,
-                    ""}),
+                    ""},
+        // Whole numbers are what their boxes take: nothing rounded, zeroed or read past.
+        CommandCase{"load list with decimals", {"--empresa", "1", "--romaneio", "22.6", "--explain"}, 2,
+                    "expedicao-report: --romaneio: not a whole number: \"22.6\""},
+        CommandCase{"load list in exponent form", {"--empresa", "1", "--romaneio", "2.3e1", "--explain"}, 2,
+                    "expedicao-report: --romaneio: not a whole number: \"2.3e1\""},
+        CommandCase{"customer with decimals", {"--empresa", "1", "--cliente", "1016.6", "--explain"}, 2,
+                    "expedicao-report: --cliente: not a whole number: \"1016.6\""},
+        CommandCase{"product nan", {"--empresa", "1", "--produto", "nan", "--explain"}, 2,
+                    "expedicao-report: --produto: not a whole number: \"nan\""},
+        CommandCase{"agent inf", {"--empresa", "1", "--agente", "inf", "--explain"}, 2,
+                    "expedicao-report: --agente: not a whole number: \"inf\""},
+        CommandCase{"order with a blank", {"--empresa", "1", "--pedido", " 23", "--explain"}, 2,
+                    "expedicao-report: --pedido: not a whole number: \" 23\""},
+        CommandCase{"negative load list as the box takes it", {"--empresa", "1", "--romaneio", "-5", "--explain"},
+                    3, "Atenção! O Romaneio ou Pedido não possui itens expedidos. Por favor, verifique!"},
+        CommandCase{"production order with a blank", {"--empresa", "1", "--op", " 115", "--explain"}, 2,
+                    "expedicao-report: --op: not a whole number of digits only: \" 115\""},
+        CommandCase{"production order with a plus", {"--empresa", "1", "--op", "+115", "--explain"}, 2,
+                    "expedicao-report: --op: not a whole number of digits only: \"+115\""},
+        CommandCase{"negative production order", {"--empresa", "1", "--op", "-5", "--explain"}, 2,
+                    "expedicao-report: --op: not a whole number of digits only: \"-5\""},
+        CommandCase{"company with decimals", {"--empresa", "1.5", "--romaneio", "1", "--explain"}, 2,
+                    "expedicao-report: --empresa: not a whole number of digits only: \"1.5\""},
+        // The session's company is the command's: a user of several companies names one.
+        CommandCase{"no company for a user of several",
+                    {"--romaneio", "1", "--explain"},
+                    2,
+                    "expedicao-report: --empresa: the user may see several companies, give one of: ( 01) "
+                    "Frigorífico Bom Corte Ltda; ( 02) Carnes Serra Azul S.A.; ( 03) Distribuidora Pampa "
+                    "Alimentos Ltda; ( 04) Frigorífico Novo Horizonte Eireli"}),
     [](const auto& info) {
         std::string name = info.param.name;
         for (char& c : name)
@@ -243,6 +273,58 @@ TEST_F(ExpedicaoReport, PdfTotalsMatchAHandWrittenQuery)
                                  .arg(sum("IPL.QUANTIDADE"))
                                  .arg(sum("COALESCE(LE.QUANTIDADE, 0)"));
     EXPECT_EQ(totals, expected);
+}
+
+// Without --empresa the session's company is the user's only one, set as the host sets it: the
+// request is that company's.
+TEST_F(ExpedicaoReport, WithoutACompanyTheUsersOnlyCompanyIsTheSessions)
+{
+    DemoDatabase& demo = DemoDatabase::instance();
+    demo.login();
+    // BEATRIZ may see companies 1 and 3: for this run, only 1.
+    demo.execOnSession("DELETE FROM \"ZARNO.USUARIO_EMPRESA\" WHERE USERNAME = 'BEATRIZ' AND CODIGO_EMPRESA = 3");
+    const CommandResult result =
+        run({"--romaneio", QString::number(busiestLoadList()), "--explain"}, QStringLiteral("BEATRIZ"));
+    demo.execOnSession("INSERT INTO \"ZARNO.USUARIO_EMPRESA\" (USERNAME, CODIGO_EMPRESA) VALUES ('BEATRIZ', 3)");
+    demo.logout();
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject params =
+        QJsonDocument::fromJson(result.out.toUtf8()).object()["report"].toObject()["params"].toObject();
+    EXPECT_EQ(params["EMPRESA"].toDouble(), 1.0) << result.out.toStdString();
+}
+
+// The PDF carries the company's logo, as the window's run under the host prints it.
+TEST_F(ExpedicaoReport, PdfCarriesTheCompanyLogo)
+{
+    const QString pdf = s_dir->filePath("logo.pdf");
+    const CommandResult result =
+        run({"--empresa", "1", "--romaneio", QString::number(busiestLoadList()), "--pdf", pdf});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    QProcess images;
+    images.start("pdfimages", {"-list", "-f", "1", "-l", "1", pdf});
+    ASSERT_TRUE(images.waitForFinished(60000));
+    // A heading of two lines, then one line per image of the first page.
+    const QStringList lines =
+        QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    EXPECT_GE(lines.size(), 3) << lines.join('\n').toStdString();
+}
+
+// A line list of thousands of codes is bound whole: one parameter per code.
+TEST_F(ExpedicaoReport, LongLineListIsBoundWhole)
+{
+    QStringList codes;
+    for (int code = 10000; code < 17000; ++code)
+        codes << QString::number(code);
+    const CommandResult result = run({"--empresa", "1", "--romaneio", QString::number(busiestLoadList()), "--linhas",
+                                      codes.join(','), "--explain"});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    const QJsonObject params =
+        QJsonDocument::fromJson(result.out.toUtf8()).object()["report"].toObject()["params"].toObject();
+    int lines = 0;
+    for (const QString& name : params.keys())
+        lines += name.startsWith("LINHA_") ? 1 : 0;
+    EXPECT_EQ(lines, 7000);
+    EXPECT_EQ(params["LINHA_7000"].toDouble(), 16999.0);
 }
 
 // A synthetic run by order prints the order's details under the criteria: each code in its box at

@@ -108,6 +108,9 @@ void LinePickerTest::gridShowsEveryLineByDescription()
         QCOMPARE(picker.DBGrid1->columnWidth(1), 200);
         QCOMPARE(picker.DBGrid1->columnWidth(2), 40);
         QCOMPARE(picker.DBGrid1->selectionMode(), QAbstractItemView::ExtendedSelection);
+        // Opened, the first line is the current one and nothing is selected.
+        QCOMPARE(picker.DBGrid1->currentIndex().row(), 0);
+        QVERIFY(picker.DBGrid1->selectionModel()->selectedRows().isEmpty());
         QCOMPARE(picker.SpeedButton1->size(), QSize(120, 50));
         QCOMPARE(picker.SpeedButton2->size(), QSize(70, 50));
         // The grid's three columns fit the window without a horizontal scroll bar.
@@ -156,8 +159,8 @@ void LinePickerTest::closingWritesOrKeepsTheLineList()
                     .join(QLatin1Char(','));
     m_window->sEdit1->setText(before);
     runPicker([&](TF_RExpedicaoLinhas& picker) {
+        // As it opens: the user's clicks are the only selection.
         QTableView* grid = picker.DBGrid1;
-        grid->clearSelection();
         const QList<int> rows = rowsOf(grid, clickedCodes);
         QCOMPARE(rows.size(), clickedCodes.size());
         for (int row : rows)

@@ -8,6 +8,7 @@
 #include "lookup/LookupDialogs.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "shipping/DBLookupComboBox.h"
+#include "shipping/ElidedLabel.h"
 #include "shipping/RadioGroup.h"
 #include "shipping/TF_RExpedicao.h"
 #include "shipping/request/StatementTexts.h"
@@ -21,6 +22,8 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
+#include <QWheelEvent>
 
 using namespace zarno;
 using shipping::TF_RExpedicao;
@@ -221,6 +224,15 @@ private slots:
     void closingReleasesTheReportRows();
     void layoutKeepsEveryControlInsideTheWindow_data();
     void layoutKeepsEveryControlInsideTheWindow();
+    void nothingShippedAbandonsTheClickThatLeftTheBox_data();
+    void nothingShippedAbandonsTheClickThatLeftTheBox();
+    void companyChangedWithoutOpeningTheListReadsItsMode_data();
+    void companyChangedWithoutOpeningTheListReadsItsMode();
+    void noCompanyShownSendsNothing_data();
+    void noCompanyShownSendsNothing();
+    void databaseErrorWhileShowingLeavesTheStartingState();
+    void longDescriptionIsCutWithTheWholeTextAsToolTip_data();
+    void longDescriptionIsCutWithTheWholeTextAsToolTip();
 
 private:
     std::unique_ptr<TF_RExpedicao> showWindow(const QString& user, int company);
@@ -1014,6 +1026,207 @@ void ShippingWindowTest::layoutKeepsEveryControlInsideTheWindow()
     for (QLabel* label : {window->Label9, window->Label13, window->Label14, window->Label10})
         QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
     QCOMPARE(window->Label10->text(), QStringLiteral("ENTORNO DO DISTRITO FEDERAL"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// What users hit: a refused box left by a click, the company list changed without opening it, no
+// company shown, a database error while showing, descriptions wider than their labels.
+
+void ShippingWindowTest::nothingShippedAbandonsTheClickThatLeftTheBox_data()
+{
+    QTest::addColumn<QString>("tick");   // ticked before typing ("" none)
+    QTest::addColumn<QString>("button"); // clicked while the load-list box still has the focus
+    QTest::newRow("Visualiza") << ""
+                               << "B_Visualiza";
+    QTest::newRow("region search") << "cbRegiao"
+                                   << "B_Regiao";
+    QTest::newRow("production order search") << "cbOp"
+                                             << "b_Op";
+}
+
+void ShippingWindowTest::nothingShippedAbandonsTheClickThatLeftTheBox()
+{
+    QFETCH(QString, tick);
+    QFETCH(QString, button);
+    auto window = showWindow(QStringLiteral("ZARNO"), 1);
+    if (!tick.isEmpty())
+        shippingtest::clickCheckBox(window->findChild<QCheckBox*>(tick));
+    // Typed, not left: the click on the button is what leaves the box.
+    window->nEdit1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(window->nEdit1, QStringLiteral("990001"));
+    QCOMPARE(window->focusWidget(), window->nEdit1);
+
+    QString opened;
+    lookuptest::ModalDriver driver([&](QDialog& modal) {
+        opened = QString::fromLatin1(modal.metaObject()->className());
+        QTest::keyClick(&modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
+    QTest::qWait(50); // a dialog the click went on to open would be up by now
+
+    QCOMPARE(m_recorder.messages,
+             QStringList{QStringLiteral(
+                 "Atenção! O Romaneio ou Pedido não possui itens expedidos. Por favor, verifique!")});
+    QVERIFY2(!driver.ran(), qPrintable(opened));
+    QCOMPARE(window->nEdit1->value(), 990001.0);
+}
+
+void ShippingWindowTest::companyChangedWithoutOpeningTheListReadsItsMode_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse wheel") << "wheel";
+    QTest::newRow("arrow key") << "arrow";
+}
+
+void ShippingWindowTest::companyChangedWithoutOpeningTheListReadsItsMode()
+{
+    QFETCH(QString, how);
+    auto window = showWindow(QStringLiteral("ZARNO"), 1);
+    QCOMPARE(window->cbRegiao->text(), QStringLiteral("Região"));
+    QComboBox* combo = window->DBLookupComboBox1;
+    QCOMPARE(combo->currentIndex() + 1, window->DBLookupComboBox1->rowOfKey(2));
+    if (how == QLatin1String("wheel")) {
+        // One notch towards the user: the next company of the closed list.
+        const QPointF inside(combo->width() / 2.0, combo->height() / 2.0);
+        QWheelEvent wheel(inside, combo->mapToGlobal(inside), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(combo, &wheel);
+    } else {
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down);
+    }
+    QApplication::processEvents();
+    QVERIFY(!combo->view()->isVisible());
+    QCOMPARE(window->DBLookupComboBox1->keyValue().toInt(), 2);
+    QCOMPARE(window->Filtro_Digitacao_Pedido, QStringLiteral("E"));
+    QCOMPARE(window->cbRegiao->text(), QStringLiteral("Equipe"));
+    QCOMPARE(window->selectedCompanyText(), QStringLiteral("2"));
+}
+
+void ShippingWindowTest::noCompanyShownSendsNothing_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("company");
+    QTest::addColumn<QString>("tick");
+    QTest::addColumn<QString>("button");
+    // BEATRIZ may see companies 1 and 3; the session is in company 2.
+    QTest::newRow("session company not the user's, load-list search")
+        << "BEATRIZ" << 2 << ""
+        << "B_Romaneio";
+    QTest::newRow("session company not the user's, production orders")
+        << "BEATRIZ" << 2 << "cbOp"
+        << "b_Op";
+    QTest::newRow("session company not the user's, Visualiza") << "BEATRIZ" << 2 << ""
+                                                               << "B_Visualiza";
+    // JOAO's companies are taken away for these rows.
+    QTest::newRow("user who may see no company, customer search") << "JOAO" << 1 << "cbCliente"
+                                                                   << "B_Cliente";
+    QTest::newRow("user who may see no company, Visualiza") << "JOAO" << 1 << ""
+                                                            << "B_Visualiza";
+}
+
+void ShippingWindowTest::noCompanyShownSendsNothing()
+{
+    QFETCH(QString, user);
+    QFETCH(int, company);
+    QFETCH(QString, tick);
+    QFETCH(QString, button);
+    const bool noneVisible = user == QLatin1String("JOAO");
+    if (noneVisible)
+        m_session->rawSql(QStringLiteral("DELETE FROM \"ZARNO.USUARIO_EMPRESA\" WHERE USERNAME = 'JOAO'"));
+    auto window = showWindow(user, company);
+    if (noneVisible)
+        m_session->rawSql(QStringLiteral("INSERT INTO \"ZARNO.USUARIO_EMPRESA\" (USERNAME, CODIGO_EMPRESA) "
+                                         "VALUES ('JOAO', 1), ('JOAO', 2)"));
+    QCOMPARE(window->DBLookupComboBox1->currentText(), QString());
+    QCOMPARE(window->selectedCompanyText(), QString());
+    if (!tick.isEmpty())
+        shippingtest::clickCheckBox(window->findChild<QCheckBox*>(tick));
+    window->nEdit1->setValue(0);
+
+    lookuptest::ModalDriver driver([](QDialog& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
+    QTest::mouseClick(window->findChild<QToolButton*>(button), Qt::LeftButton);
+    QTest::qWait(50);
+
+    QVERIFY(!driver.ran());
+    QCOMPARE(m_recorder.messages, QStringList{TF_RExpedicao::kNoCompany});
+    QCOMPARE(window->focusWidget(), window->DBLookupComboBox1);
+    QVERIFY(!window->Q_Expedicao.isActive());
+}
+
+void ShippingWindowTest::databaseErrorWhileShowingLeavesTheStartingState()
+{
+    // A window shown without trouble, for its starting state and geometry.
+    auto sound = showWindow(QStringLiteral("ZARNO"), 1);
+    const QSize size = sound->size();
+    const QRect bottomPanel = sound->pnlBottom->geometry();
+    sound.reset();
+
+    m_session->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_VEN.PARAMETROS\" RENAME TO \"ZARNO_VEN.PARAMETROS_X\""));
+    auto window = showWindow(QStringLiteral("ZARNO"), 1);
+    m_session->rawSql(QStringLiteral("ALTER TABLE \"ZARNO_VEN.PARAMETROS_X\" RENAME TO \"ZARNO_VEN.PARAMETROS\""));
+    QCOMPARE(m_recorder.errors.size(), 1);
+    m_recorder.clear();
+    window->grab().save(QStringLiteral(ZARNO_BINARY_DIR "/tests/shipping-window-show-failed.png"));
+
+    QCOMPARE(window->size(), size);
+    QCOMPARE(window->pnlBottom->geometry(), bottomPanel);
+    QVERIFY(!window->rdgQuebra->isVisible());
+    QCOMPARE(window->EdtNomeRelatorio->text(), QStringLiteral("Conferência de Expedição - Analítico"));
+    const QDateTime today(QDate::currentDate(), QTime(0, 0));
+    for (QDateTimeEdit* box : window->findChildren<QDateTimeEdit*>())
+        QCOMPARE(box->dateTime(), today);
+    // The caption says the mode the searches use.
+    QCOMPARE(window->cbRegiao->text(),
+             window->isTeamMode() ? QStringLiteral("Equipe") : QStringLiteral("Região"));
+    QVERIFY(window->nEdit1->isEnabled());
+    QVERIFY(!window->nEdit2->isEnabled());
+}
+
+void ShippingWindowTest::longDescriptionIsCutWithTheWholeTextAsToolTip_data()
+{
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("wider than the label")
+        << "ALCATRA COMPLETA RESFRIADA EMBALADA A VACUO EM PECAS INTEIRAS PARA EXPORTACAO - CAIXA 20 KG" << true;
+    QTest::newRow("fits") << "ALCATRA" << false;
+}
+
+void ShippingWindowTest::longDescriptionIsCutWithTheWholeTextAsToolTip()
+{
+    QFETCH(QString, description);
+    QFETCH(bool, cut);
+    const QString was = scalar(QStringLiteral("SELECT DESCRICAO FROM ZARNO_VEN.PRODUTO WHERE CODIGO_PRODUTO = 1002"))
+                            .toString();
+    m_session->rawSql(QStringLiteral("UPDATE \"ZARNO_VEN.PRODUTO\" SET DESCRICAO = '%1' WHERE CODIGO_PRODUTO = 1002")
+                          .arg(description));
+    auto window = showWindow(QStringLiteral("ZARNO"), 1);
+    shippingtest::clickCheckBox(window->cbProduto);
+    shippingtest::typeIntoAndLeave(window->nEdit3, QStringLiteral("1002"));
+    m_session->rawSql(QStringLiteral("UPDATE \"ZARNO_VEN.PRODUTO\" SET DESCRICAO = '%1' WHERE CODIGO_PRODUTO = 1002")
+                          .arg(was));
+
+    auto* label = qobject_cast<shipping::ElidedLabel*>(window->Label3);
+    QVERIFY(label);
+    QCOMPARE(label->text(), description); // the report prints the whole text
+    QCOMPARE(label->displayedText().endsWith(QChar(0x2026)), cut);
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->displayedText()) <= label->width());
+    QVERIFY(window->rect().contains(label->geometry()));
+    if (cut)
+        window->grab().save(QStringLiteral(ZARNO_BINARY_DIR "/tests/shipping-window-long-description.png"));
+
+    // The mouse resting on the label shows the whole text when it is cut.
+    QToolTip::hideText();
+    QTest::mouseMove(window.get(), window->mapFromGlobal(label->mapToGlobal(QPoint(20, label->height() / 2))));
+    QTest::mouseMove(label, QPoint(30, label->height() / 2));
+    if (cut)
+        QTRY_COMPARE(QToolTip::text(), description);
+    else {
+        QTest::qWait(1200);
+        QCOMPARE(QToolTip::text(), QString());
+    }
+    QToolTip::hideText();
 }
 
 QTEST_MAIN(ShippingWindowTest)
