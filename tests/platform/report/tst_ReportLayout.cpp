@@ -408,8 +408,8 @@ void TestReportLayout::valuesStayWholeOnThePage_data()
     QTest::addColumn<QString>("beside"); // the text left of the lot number
     QTest::newRow("8-digit lot in a 9.5 mm box") << QVariant(26112911) << 1521624.0 << "26/11/2029";
     QTest::newRow("10-digit lot, largest weight") << QVariant(qint64(9026112911)) << 9999999999.999 << "26/11/2029";
-    QTest::newRow("lot after a code that fills its box")
-        << QVariant(26112911) << 633527.043 << "ABCDEFGHIJKLMNOPQRSTU";
+    QTest::newRow("lot after a description cut at its box")
+        << QVariant(26112911) << 633527.043 << "FAZENDA SANTA MARIA DO NORTE";
 }
 
 void TestReportLayout::valuesStayWholeOnThePage()

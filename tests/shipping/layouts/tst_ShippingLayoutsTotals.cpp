@@ -367,7 +367,7 @@ private:
         else if (startsWith(row, {"Total", "do", "Pedido:"}))
             book(QStringLiteral("order %1").arg(m_order), row);
         for (const PdfWord& word : row)
-            if (near(word.box.left(), 148.4) && QDate::fromString(word.text, "dd/MM/yyyy").isValid())
+            if (near(word.box.left(), 150.5) && QDate::fromString(word.text, "dd/MM/yyyy").isValid())
                 m_date = word.text;
     }
 
