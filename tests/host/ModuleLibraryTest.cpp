@@ -13,6 +13,7 @@
 #include "tests/data/support/StandinDatabase.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -429,13 +430,22 @@ TEST_F(ModuleLibrary, ModelessWindowsSkipTheClockCheckAndStay)
 TEST_F(ModuleLibrary, HandlerErrorAfterHandOverReachesTheMessageWindow)
 {
     QToolButton* search = nullptr;
+    QComboBox* companies = nullptr;
     for (QWidget* widget : QApplication::topLevelWidgets())
-        if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible())
+        if (widget->objectName() == QLatin1String("F_RExpedicao") && widget->isVisible()) {
             search = widget->findChild<QToolButton*>(QStringLiteral("B_Romaneio"));
+            companies = widget->findChild<QComboBox*>(QStringLiteral("DBLookupComboBox1"));
+        }
     ASSERT_NE(search, nullptr);
+    ASSERT_NE(companies, nullptr);
 
     // The load-list search reads a table that is gone meanwhile.
     hostExec(QStringLiteral("BEGIN ZARNO.PKG_ZARNO.SET_EMPRESA(1); END;"));
+    // The window was opened before the session had a company: the user chooses company 1 (the
+    // searches are the shown company's).
+    const int companyOne = companies->findData(1);
+    ASSERT_GE(companyOne, 0);
+    companies->setCurrentIndex(companyOne);
     loaded().database->rawSql(
         QStringLiteral("ALTER TABLE \"ZARNO_VEN.ROMANEIO\" RENAME TO \"ZARNO_VEN.ROMANEIO_X\""));
     QString shownText;
