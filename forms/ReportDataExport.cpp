@@ -115,6 +115,21 @@ void writeTypedValue(WorkbookFile& book, int sheet, int row, int column, const d
     book.writeText(sheet, row, column, RegionalText::fieldText(field));
 }
 
+// The width a date or date-time column needs to show its values (and its heading) rather than
+// "###"; 0 for other columns, which keep the sheet's default width.
+double dateColumnWidth(const db::Field& field)
+{
+    qsizetype shown = 0;
+    if (field.type() == db::FieldType::Date) {
+        shown = QStringLiteral("dd/mm/yyyy").size();
+    } else if (field.type() == db::FieldType::DateTime) {
+        shown = QStringLiteral("dd/mm/yyyy hh:mm:ss").size();
+    } else {
+        return 0.0;
+    }
+    return static_cast<double>(std::max(shown, field.name().size()) + 2);
+}
+
 using CsvColumn = CsvFile::Column;
 
 QString columnListError(const QString& detail)
@@ -281,7 +296,11 @@ void ReportDataExport::writeTypedWorkbook(db::Query& query, const QString& path,
     }
     query.first();
     for (std::size_t column = 0; column < columns.size(); ++column) {
-        book.writeText(sheet, 0, static_cast<int>(column), query.field(columns[column]).name());
+        const db::Field& field = query.field(columns[column]);
+        book.writeText(sheet, 0, static_cast<int>(column), field.name());
+        if (const double width = dateColumnWidth(field); width > 0.0) {
+            book.setColumnWidth(sheet, static_cast<int>(column), width);
+        }
     }
     for (int row = 1; !query.eof(); query.next(), ++row) {
         for (std::size_t column = 0; column < columns.size(); ++column) {

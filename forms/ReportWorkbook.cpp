@@ -2,6 +2,7 @@
 
 #include "CsvFile.h"
 #include "ExportError.h"
+#include "RegionalText.h"
 #include "ReportDataExport.h"
 #include "WorkbookFile.h"
 #include "platform/file/FileError.h"
@@ -15,9 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QTime>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace zarno::forms {
 
@@ -77,6 +82,32 @@ QString captionOf(const ReportBand& band, const QString& fallback)
         }
     }
     return first != nullptr ? first->caption().trimmed() : fallback;
+}
+
+// What an unlabelled group footer totals, by the group's break field; any other such footer is
+// named after its break field (the group's own name means nothing to a reader).
+struct FooterName
+{
+    const char* breakField;
+    const char* caption;
+};
+
+constexpr FooterName kFooterNames[] = {
+    {"COD_PRODUTO", "Total do Produto:"},
+    {"NUMERO_PEDIDO", "Total do Pedido:"},
+    {"DESCRICAO_LINHA", "Total da Linha:"},
+    {"QUEBRA_REL", "Total da Linha:"},
+    {"PRODUCAO", "Total da Data Produção"},
+};
+
+QString unlabelledFooterCaption(const report::ReportGroup& group)
+{
+    for (const FooterName& name : kFooterNames) {
+        if (group.breakField().compare(QLatin1String(name.breakField), Qt::CaseInsensitive) == 0) {
+            return QString::fromUtf8(name.caption);
+        }
+    }
+    return QStringLiteral("Total de %1").arg(group.breakField());
 }
 
 // Walks the layout's rows as the report engine does and records each printed footer's sums.
@@ -170,7 +201,7 @@ private:
             const ReportBand& footer = printed.footer();
             if (footer.isVisible() && !footer.isEmpty()) {
                 ReportWorkbook::TotalRow total;
-                total.caption = captionOf(footer, printed.name());
+                total.caption = captionOf(footer, unlabelledFooterCaption(printed));
                 total.group = group;
                 total.keys.assign(keys.begin(), keys.begin() + group + 1);
                 for (const ReportControl* sum : printedSums(footer)) {
@@ -287,24 +318,147 @@ std::vector<QString> threeDecimalFields(report::Report& layout)
     return fields;
 }
 
-void writeData(WorkbookFile& book, db::Query& rows, report::Report& layout)
+// Rows read ahead to size the data columns (the sheet is written top to bottom, so its widths
+// are known before the first row), and the widest column a text may ask for.
+constexpr int kWidthSampleRows = 300;
+constexpr double kMaxDataColumnWidth = 60.0;
+
+// What a text column of the statements holds: dates ("13/11/2025") and times of day
+// ("06:15:00") come as text and are written as dates and times when every sampled value has
+// that shape; a value of such a column that still does not read stays text.
+enum class TextColumn
 {
-    const int sheet = book.addSheet(QStringLiteral("Dados"));
-    const std::vector<QString> weights = threeDecimalFields(layout);
-    std::vector<CellFormat> numberFormats;
-    for (int column = 0; column < rows.fieldCount(); ++column) {
+    Text,
+    Dates,
+    Times
+};
+
+bool hasDateShape(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{1,2}/\\d{1,2}/\\d{2,4}$"));
+    return shape.match(text).hasMatch();
+}
+
+bool hasTimeShape(const QString& text)
+{
+    static const QRegularExpression shape(QStringLiteral("^\\d{1,2}:\\d{2}(:\\d{2})?$"));
+    return shape.match(text).hasMatch();
+}
+
+// A time of day as a fraction of a day.
+std::optional<double> toTimeOfDay(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    for (const QString& pattern : {QStringLiteral("H:mm:ss"), QStringLiteral("H:mm")}) {
+        const QTime time = QTime::fromString(trimmed, pattern);
+        if (time.isValid()) {
+            return time.msecsSinceStartOfDay() / 86400000.0;
+        }
+    }
+    return std::nullopt;
+}
+
+// The number of characters a value takes as the sheet shows it.
+qsizetype shownLength(const QVariant& value, CellFormat numberFormat)
+{
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberFormat == CellFormat::ThreeDecimals ? QLocale().toString(value.toDouble(), 'f', 3).size()
+                                                          : QString::number(value.toDouble(), 'g', 11).size();
+    case QMetaType::QDate:
+        return QStringLiteral("dd/mm/yyyy").size();
+    case QMetaType::QDateTime:
+        return QStringLiteral("dd/mm/yyyy hh:mm:ss").size();
+    default:
+        return value.toString().size();
+    }
+}
+
+struct DataColumn
+{
+    CellFormat numberFormat = CellFormat::General;
+    TextColumn text = TextColumn::Text;
+    double width = 0.0;
+};
+
+// Each column's format and width, from its heading and the first rows.
+std::vector<DataColumn> sampleColumns(db::Query& rows, const std::vector<QString>& weights)
+{
+    const int count = rows.fieldCount();
+    std::vector<DataColumn> columns(static_cast<std::size_t>(count));
+    std::vector<qsizetype> longest(columns.size());
+    std::vector<bool> sawText(columns.size(), false), allDates(columns.size(), true),
+        allTimes(columns.size(), true);
+    for (int column = 0; column < count; ++column) {
         const QString& name = rows.field(column).name();
-        book.writeText(sheet, 0, column, name, CellFormat::Bold);
-        book.setColumnWidth(sheet, column, columnWidthFor(name));
         const bool weight = std::any_of(weights.begin(), weights.end(), [&name](const QString& field) {
             return field.compare(name, Qt::CaseInsensitive) == 0;
         });
-        numberFormats.push_back(weight ? CellFormat::ThreeDecimals : CellFormat::General);
+        columns[column].numberFormat = weight ? CellFormat::ThreeDecimals : CellFormat::General;
+        longest[column] = name.size();
+    }
+    int sampled = 0;
+    for (rows.first(); !rows.eof() && sampled < kWidthSampleRows; rows.next(), ++sampled) {
+        for (int column = 0; column < count; ++column) {
+            const QVariant value = rows.field(column).asVariant();
+            if (value.isNull() || !value.isValid()) {
+                continue;
+            }
+            longest[column] = std::max(longest[column], shownLength(value, columns[column].numberFormat));
+            if (value.typeId() == QMetaType::QString) {
+                const QString text = value.toString().trimmed();
+                if (!text.isEmpty()) {
+                    sawText[column] = true;
+                    allDates[column] = allDates[column] && hasDateShape(text);
+                    allTimes[column] = allTimes[column] && hasTimeShape(text);
+                }
+            }
+        }
+    }
+    for (std::size_t column = 0; column < columns.size(); ++column) {
+        if (sawText[column] && allDates[column]) {
+            columns[column].text = TextColumn::Dates;
+            longest[column] = std::max<qsizetype>(longest[column], QStringLiteral("dd/mm/yyyy").size());
+        } else if (sawText[column] && allTimes[column]) {
+            columns[column].text = TextColumn::Times;
+            longest[column] = std::max<qsizetype>(longest[column], QStringLiteral("hh:mm:ss").size());
+        }
+        columns[column].width =
+            std::clamp(static_cast<double>(longest[column]) + 2.0, 10.0, kMaxDataColumnWidth);
+    }
+    return columns;
+}
+
+void writeDataCell(WorkbookFile& book, int sheet, int row, int column, const QVariant& value,
+                   const DataColumn& format)
+{
+    if (format.text != TextColumn::Text && value.typeId() == QMetaType::QString) {
+        if (format.text == TextColumn::Dates) {
+            if (const auto date = RegionalText::toDate(value.toString())) {
+                book.writeNumber(sheet, row, column, *date, CellFormat::Date);
+                return;
+            }
+        } else if (const auto time = toTimeOfDay(value.toString())) {
+            book.writeNumber(sheet, row, column, *time, CellFormat::Time);
+            return;
+        }
+    }
+    writeVariant(book, sheet, row, column, value, format.numberFormat);
+}
+
+void writeData(WorkbookFile& book, db::Query& rows, report::Report& layout)
+{
+    const int sheet = book.addSheet(QStringLiteral("Dados"));
+    const std::vector<DataColumn> columns = sampleColumns(rows, threeDecimalFields(layout));
+    for (int column = 0; column < rows.fieldCount(); ++column) {
+        book.writeText(sheet, 0, column, rows.field(column).name(), CellFormat::Bold);
+        book.setColumnWidth(sheet, column, columns[column].width);
     }
     int row = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++row) {
         for (int column = 0; column < rows.fieldCount(); ++column) {
-            writeVariant(book, sheet, row, column, rows.field(column).asVariant(), numberFormats[column]);
+            writeDataCell(book, sheet, row, column, rows.field(column).asVariant(), columns[column]);
         }
     }
     if (rows.fieldCount() > 0) {

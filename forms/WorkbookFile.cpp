@@ -90,6 +90,8 @@ const char* numberFormat(WorkbookFile::CellFormat format)
         return "dd/mm/yyyy";
     case WorkbookFile::CellFormat::DateTime:
         return "dd/mm/yyyy hh:mm:ss";
+    case WorkbookFile::CellFormat::Time:
+        return "hh:mm:ss";
     case WorkbookFile::CellFormat::ThreeDecimals:
         return "#,##0.000";
     case WorkbookFile::CellFormat::General:

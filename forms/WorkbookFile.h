@@ -39,12 +39,14 @@ namespace zarno::forms {
 class WorkbookFile
 {
 public:
-    // Cell formats the services use. Date: "dd/mm/yyyy"; DateTime: "dd/mm/yyyy hh:mm:ss".
+    // Cell formats the services use. Date: "dd/mm/yyyy"; DateTime: "dd/mm/yyyy hh:mm:ss";
+    // Time: "hh:mm:ss" (a fraction of a day).
     enum class CellFormat
     {
         General,
         Date,
         DateTime,
+        Time,
         ThreeDecimals,
         Bold
     };

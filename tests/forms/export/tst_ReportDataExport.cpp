@@ -395,6 +395,27 @@ private slots:
         compareCell(readWorkbook(path), 0, coordinate, {type, value, format});
     }
 
+    // A date-time column as wide as "dd/mm/yyyy hh:mm:ss" (narrower, the sheet shows "###");
+    // the other columns keep the sheet's default width.
+    void excel2SizesItsDateColumns()
+    {
+        ExportFixture f(itemTable());
+        f.answerBoxes(Button::No);
+        ReportDataExport service(m_window);
+        auto query = f.query(kAllItems);
+        const QString path = f.path(QStringLiteral("itens.xlsx"));
+        service.exportarExcel2(*query, path);
+        const QJsonObject widths =
+            readWorkbook(path).value("sheets").toArray().at(0).toObject().value("widths").toObject();
+        const double shown = QStringLiteral("dd/mm/yyyy hh:mm:ss").size();
+        for (const QString& column : {QStringLiteral("E"), QStringLiteral("F")}) {
+            QVERIFY2(widths.value(column).toDouble() >= shown,
+                     qPrintable(column + ": " + QString::number(widths.value(column).toDouble())));
+        }
+        QVERIFY(!widths.contains(QStringLiteral("A")));
+        QVERIFY(!widths.contains(QStringLiteral("G")));
+    }
+
     void excel2AppendsAnEmptySheetOnEveryExport()
     {
         ExportFixture f(itemTable());

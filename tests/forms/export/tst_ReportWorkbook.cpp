@@ -73,6 +73,40 @@ struct Layout
     }
 };
 
+// Shipped lots as the shipping statements give them: the movement a date-time, the production and
+// expiry dates and the production time as text ("13/11/2025", "06:15:00"); a date that does not
+// exist; a lot with neither.
+QStringList shippedLots()
+{
+    return {QStringLiteral("CREATE TABLE EXPEDIDO (COD_PRODUTO INTEGER, MOVIMENTACAO DATE, PRODUCAO VARCHAR(10), "
+                           "VALIDADE VARCHAR(10), HORA_PRODUCAO VARCHAR(8), PESO REAL, DESCRICAO VARCHAR(60))"),
+            QStringLiteral("INSERT INTO EXPEDIDO VALUES "
+                           "(1, '2025-11-13 06:15:00', '13/11/2025', '13/12/2025', '06:15:00', 1.5, 'PICANHA'),"
+                           "(1, '2025-11-13 23:59:59', '31/02/2025', '13/12/2025', '23:59:59', 2, "
+                           "'PICANHA MATURADA ESPECIAL DO CHEF'),"
+                           "(2, NULL, NULL, NULL, NULL, 3, 'CUPIM')")};
+}
+
+const QString kLots = QStringLiteral(
+    "SELECT COD_PRODUTO, MOVIMENTACAO, PRODUCAO, VALIDADE, HORA_PRODUCAO, PESO, DESCRICAO FROM EXPEDIDO");
+
+// One group on `breakField` whose footer sums the weight under no caption of its own.
+struct UnlabelledFooterLayout
+{
+    report::QueryPipeline pipeline;
+    report::Report report;
+
+    UnlabelledFooterLayout(db::Query* rows, const QString& breakField) : pipeline(rows)
+    {
+        report.setPipeline(&pipeline);
+        report.detail().setHeight(4);
+        report.detail().add(ReportControl::dataText("peso", "PESO", 50, 0, 30)).setDisplayFormat(kWeight);
+        report::ReportGroup& group = report.addGroup("ppGroup3", breakField);
+        group.footer().setHeight(5);
+        group.footer().add(ReportControl::sum("pesoGrupo", "PESO", "ppGroup3", 50, 0, 30)).setDisplayFormat(kWeight);
+    }
+};
+
 QString pdfLines(const QString& path)
 {
     QProcess process;
@@ -256,6 +290,120 @@ private slots:
         const QJsonValue read = cell.value("value");
         QCOMPARE(read.isDouble() ? QString::number(read.toDouble(), 'g', 12) : read.toString(), value);
         QCOMPARE(cell.value("format").toString(), format);
+    }
+
+    void textDatesAndTimesAreWrittenAsDates_data()
+    {
+        QTest::addColumn<QString>("coordinate");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("movement date-time") << "B2"
+                                            << "d"
+                                            << "2025-11-13T06:15:00"
+                                            << "dd/mm/yyyy hh:mm:ss";
+        QTest::newRow("production date") << "C2"
+                                         << "d"
+                                         << "2025-11-13T00:00:00"
+                                         << "dd/mm/yyyy";
+        QTest::newRow("expiry date") << "D3"
+                                     << "d"
+                                     << "2025-12-13T00:00:00"
+                                     << "dd/mm/yyyy";
+        QTest::newRow("production time") << "E2"
+                                         << "d"
+                                         << "06:15:00"
+                                         << "hh:mm:ss";
+        QTest::newRow("last second of the day") << "E3"
+                                                << "d"
+                                                << "23:59:59"
+                                                << "hh:mm:ss";
+        QTest::newRow("a date that does not exist stays text") << "C3"
+                                                               << "s"
+                                                               << "31/02/2025"
+                                                               << "General";
+        QTest::newRow("null production date is empty") << "C4" << QString() << QString() << QString();
+        QTest::newRow("other text stays text") << "G2"
+                                               << "s"
+                                               << "PICANHA"
+                                               << "General";
+    }
+
+    void textDatesAndTimesAreWrittenAsDates()
+    {
+        QFETCH(QString, coordinate);
+        QFETCH(QString, type);
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        ExportFixture f(shippedLots());
+        auto rows = f.query(kLots);
+        UnlabelledFooterLayout layout(rows.get(), QStringLiteral("COD_PRODUTO"));
+        const QString path = f.path(QStringLiteral("expedicao.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject cell = cellAt(readWorkbook(path), 0, coordinate);
+        if (type.isEmpty()) {
+            QVERIFY(cell.isEmpty());
+            return;
+        }
+        QCOMPARE(cell.value("type").toString(), type);
+        QCOMPARE(cell.value("value").toString(), value);
+        QCOMPARE(cell.value("format").toString(), format);
+    }
+
+    // Each data column at least as wide as its heading and its widest value as shown
+    // ("dd/mm/yyyy hh:mm:ss" for the movement), so that no cell shows "###".
+    void dataColumnsAreAsWideAsTheirValues()
+    {
+        ExportFixture f(shippedLots());
+        auto rows = f.query(kLots);
+        UnlabelledFooterLayout layout(rows.get(), QStringLiteral("COD_PRODUTO"));
+        const QString path = f.path(QStringLiteral("expedicao.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject widths =
+            readWorkbook(path).value("sheets").toArray().at(0).toObject().value("widths").toObject();
+        const QList<std::pair<QString, QString>> widest{{"A", "COD_PRODUTO"},
+                                                        {"B", "dd/mm/yyyy hh:mm:ss"},
+                                                        {"C", "dd/mm/yyyy"},
+                                                        {"D", "dd/mm/yyyy"},
+                                                        {"E", "HORA_PRODUCAO"},
+                                                        {"F", "PESO"},
+                                                        {"G", "PICANHA MATURADA ESPECIAL DO CHEF"}};
+        for (const auto& [column, text] : widest) {
+            const double width = widths.value(column).toDouble();
+            QVERIFY2(width >= text.size(), qPrintable(column + ": " + QString::number(width)));
+        }
+    }
+
+    void totalsNameUnlabelledFootersByWhatTheyTotal_data()
+    {
+        QTest::addColumn<QString>("breakField");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("product") << "COD_PRODUTO"
+                                 << "Total do Produto:";
+        QTest::newRow("any other field") << "DESCRICAO"
+                                         << "Total de DESCRICAO";
+    }
+
+    void totalsNameUnlabelledFootersByWhatTheyTotal()
+    {
+        QFETCH(QString, breakField);
+        QFETCH(QString, caption);
+        ExportFixture f(shippedLots());
+        auto rows = f.query(kLots + QStringLiteral(" ORDER BY ") + breakField);
+        UnlabelledFooterLayout layout(rows.get(), breakField);
+        const QString path = f.path(QStringLiteral("expedicao.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject book = readWorkbook(path);
+        QStringList names;
+        for (int row = 2; !cellAt(book, 1, QStringLiteral("A%1").arg(row)).isEmpty(); ++row) {
+            names << cellAt(book, 1, QStringLiteral("A%1").arg(row)).value("value").toString();
+        }
+        // One footer per group key, then the grand total.
+        QVERIFY2(names.size() > 2, qPrintable(names.join('|')));
+        for (const QString& name : names.mid(0, names.size() - 1)) {
+            QCOMPARE(name, caption);
+        }
+        QCOMPARE(names.filter(QStringLiteral("ppGroup")), QStringList{});
     }
 
     void criteriaSheetHoldsTheEchoAsPrinted()

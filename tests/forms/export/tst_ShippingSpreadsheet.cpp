@@ -170,7 +170,8 @@ private slots:
                 }
             }
             // A footer without a caption of its own (the synthetic product totals) is named after
-            // its group in the workbook; on paper it is the next line of just those numbers.
+            // what it totals in the workbook; on paper it is the next line of just those numbers.
+            QVERIFY2(!caption.contains(QStringLiteral("ppGroup")), qPrintable(caption));
             const bool captionPrinted = std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
                 return line.simplified().startsWith(caption);
             });
