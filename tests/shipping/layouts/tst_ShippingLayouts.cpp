@@ -499,7 +499,7 @@ void TestShippingLayouts::criteriaEcho_data()
     // a long line list keeps its row: runs of three or more codes as "first-last"
     const auto lines = [](const char* list) {
         CriteriaEcho echo;
-        echo.linhas = QString::fromLatin1(list);
+        echo.text("linhas") = QString::fromLatin1(list);
         return echo;
     };
     QTest::newRow("forty lines in a row") << lines("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24,25,"
