@@ -1,5 +1,7 @@
 #include "LookupDialogBase.h"
 
+#include "LookupStatement.h"
+#include "OverrideCursor.h"
 #include "RowIndicatorHeader.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/Look.h"
@@ -117,6 +119,57 @@ QAction* LookupDialogBase::addMenuItem(QMenu* menu, const QString& name, const Q
     item->setShortcut(key);
     item->setShortcutContext(Qt::WidgetShortcut);
     return item;
+}
+
+QAction* LookupDialogBase::addContextMenus(const ContextMenus& menus, const std::function<void()>& search)
+{
+    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), menus.searchCaption, Qt::Key_F3);
+    PopupMenu1->addSeparator();
+    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), tr("OK"), Qt::Key_Return);
+    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), tr("Cancela"), Qt::Key_Escape);
+    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
+    QAction* panelItem = addMenuItem(PopupMenu2, menus.panelItemName, menus.panelItemCaption, Qt::Key_Return);
+    for (QWidget* carrier : menus.gridMenuCarriers)
+        m_shortcuts->attach(carrier, PopupMenu1);
+    m_shortcuts->attach(menus.panelCarrier, PopupMenu2);
+    m_shortcuts->watch();
+
+    connect(Pesquisar1, &QAction::triggered, this, ui::guarded(this, [search] { search(); }));
+    connect(OK1, &QAction::triggered, this, ui::guarded(this, [this] { accept(); }));
+    connect(Cancela1, &QAction::triggered, this, ui::guarded(this, [this] { reject(); }));
+    connect(panelItem, &QAction::triggered, this, ui::guarded(this, [this, search] {
+                search();
+                m_grid->setFocus();
+            }));
+    return panelItem;
+}
+
+void LookupDialogBase::enableTitleSort()
+{
+    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            ui::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+}
+
+void LookupDialogBase::DBGrid1TitleClick(int column)
+{
+    OverrideCursor hourglass;
+    const QString field = m_query.field(column).name();
+    const QStringList previous = m_query.sql().lines();
+    runOrdered(orderedBy(previous, field), previous);
+}
+
+QStringList LookupDialogBase::orderedBy(const QStringList& lines, const QString& field) const
+{
+    QStringList ordered = lines;
+    LookupStatement::replaceOrder(ordered, field);
+    return ordered;
+}
+
+void LookupDialogBase::runOrdered(const QStringList& ordered, const QStringList& /*previous*/)
+{
+    m_query.setSql(ordered);
+    reopen();
 }
 
 int LookupDialogBase::currentRow() const

@@ -21,7 +21,9 @@
 #include "platform/db/QueryTableModel.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <exception>
+#include <functional>
 #include <vector>
 
 class QHBoxLayout;
@@ -47,7 +49,39 @@ public:
     // The grid's current row, or -1 with no rows; the first row when rows exist but none is current.
     int currentRow() const;
 
+    // A title click (after enableTitleSort): orders the statement by that column's field as
+    // orderedBy() writes it, then runs it through runOrdered().
+    void DBGrid1TitleClick(int column);
+
+    // The context menus every lookup dialog has (built by addContextMenus).
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+
 protected:
+    struct ContextMenus
+    {
+        QString searchCaption; // Pesquisar1, on F3
+        QString panelItemName; // PopupMenu2's only item, on Enter
+        QString panelItemCaption;
+        std::vector<QWidget*> gridMenuCarriers; // carry PopupMenu1, attached in this order
+        QWidget* panelCarrier;                  // carries PopupMenu2
+    };
+    // Builds PopupMenu1 (Pesquisar1 F3 running `search`, a separator, OK1 Enter accepting,
+    // Cancela1 Esc rejecting) and PopupMenu2 (one Enter item that runs `search` and then moves to
+    // the grid), attaches them and starts watching keys. Returns PopupMenu2's item.
+    QAction* addContextMenus(const ContextMenus& menus, const std::function<void()>& search);
+
+    // Sorts on a click on a column title (DBGrid1TitleClick).
+    void enableTitleSort();
+    // The statement after a title click on `field`: by default ordered by it, ascending, after the
+    // ORDER BY marker.
+    virtual QStringList orderedBy(const QStringList& lines, const QString& field) const;
+    // Runs the statement written by orderedBy(); `previous` is the one it replaces.
+    virtual void runOrdered(const QStringList& ordered, const QStringList& previous);
+
     // A toolbar button: flat, bold navy caption, added to the toolbar row.
     QToolButton* addToolButton(const QString& name, const QString& caption, const QString& hint = QString());
     void addToolSeparator();

@@ -1,7 +1,6 @@
 #include "TF_PesquisaGlobal.h"
 
 #include "LookupStatement.h"
-#include "OverrideCursor.h"
 #include "platform/ui/ErrorGuard.h"
 #include "platform/ui/MessageBox.h"
 
@@ -64,27 +63,11 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
     m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), tr("&Pesquisar"), Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), tr("OK"), Qt::Key_Return);
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), tr("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), tr("&Localizar"), Qt::Key_Return);
-    m_shortcuts->attach(m_grid, PopupMenu1);
-    m_shortcuts->attach(Panel1, PopupMenu2);
-    m_shortcuts->watch();
-
+    Pesquisar2 =
+        addContextMenus({tr("&Pesquisar"), QStringLiteral("Pesquisar2"), tr("&Localizar"), {m_grid}, Panel1},
+                        [this] { B_PesquisaClick(); });
     connect(B_Pesquisa, &QPushButton::clicked, this, ui::guarded(this, [this] { B_PesquisaClick(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guarded(this, [this] { B_PesquisaClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guarded(this, [this] { accept(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guarded(this, [this] { reject(); }));
-    connect(Pesquisar2, &QAction::triggered, this, ui::guarded(this, [this] {
-                B_PesquisaClick();
-                m_grid->setFocus();
-            }));
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            ui::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+    enableTitleSort();
 }
 
 QVariant TF_PesquisaGlobal::Open()
@@ -151,15 +134,16 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     reopen();
 }
 
-void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
+QStringList TF_PesquisaGlobal::orderedBy(const QStringList& lines, const QString& field) const
 {
-    OverrideCursor hourglass;
-    const QString field = m_query.field(column).name();
-    const QStringList previousLines = m_query.sql().lines();
     QString text;
-    for (const QString& line : previousLines)
+    for (const QString& line : lines)
         text += line + QStringLiteral("\r\n");
+    return {LookupStatement::toggledOrder(text, field)};
+}
 
+void TF_PesquisaGlobal::runOrdered(const QStringList& ordered, const QStringList& previous)
+{
     std::vector<std::pair<QString, zarno::db::Param>> kept;
     for (int i = 0; i < m_query.params().count(); ++i)
         kept.emplace_back(m_query.params().at(i).name(), m_query.params().at(i));
@@ -170,14 +154,14 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int column)
         }
     };
 
-    m_query.setSql({LookupStatement::toggledOrder(text, field)});
+    m_query.setSql(ordered);
     restoreParams();
     try {
         m_query.close();
         reopen();
     } catch (const std::exception&) {
         ui::MessageBox::dialog(this, tr("Erro no filtro!"), ui::MessageBox::Kind::Error);
-        m_query.setSql(previousLines);
+        m_query.setSql(previous);
         restoreParams();
         m_query.close();
         reopen();

@@ -43,7 +43,6 @@ public:
     QVariant GetResults(int index) const;
 
     void B_PesquisaClick();
-    void DBGrid1TitleClick(int column);
     // The pattern for the :WordSearch parameter from the word box and the checked mode.
     QString wordPattern() const;
 
@@ -53,15 +52,12 @@ public:
     QRadioButton* RadioButton3;
     QLineEdit* Word_Search;
     QPushButton* B_Pesquisa;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Pesquisar2;
 
 protected:
     void formShow() override;
+    QStringList orderedBy(const QStringList& lines, const QString& field) const override;
+    void runOrdered(const QStringList& ordered, const QStringList& previous) override;
 
 private:
     void setWordParameter();

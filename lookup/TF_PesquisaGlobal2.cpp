@@ -29,28 +29,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
     m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), tr("&Pesquisar"), Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), tr("OK"), Qt::Key_Return);
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), tr("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), tr("&Localizar"), Qt::Key_Return);
-    m_shortcuts->attach(m_grid, PopupMenu1);
-    m_shortcuts->attach(this, PopupMenu1);
-    m_shortcuts->attach(Panel1, PopupMenu2);
-    m_shortcuts->watch();
-
+    Localizar1 = addContextMenus(
+        {tr("&Pesquisar"), QStringLiteral("Localizar1"), tr("&Localizar"), {m_grid, this}, Panel1},
+        [this] { B_PesquisaClick(); });
     connect(B_Pesquisa, &QPushButton::clicked, this, ui::guarded(this, [this] { B_PesquisaClick(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guarded(this, [this] { B_PesquisaClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guarded(this, [this] { accept(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guarded(this, [this] { reject(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guarded(this, [this] {
-                B_PesquisaClick();
-                m_grid->setFocus();
-            }));
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            ui::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+    enableTitleSort();
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -95,16 +78,6 @@ void TF_PesquisaGlobal2::B_PesquisaClick()
     OverrideCursor hourglass;
     QStringList lines = m_query.sql().lines();
     LookupStatement::replaceSearchLine(lines, Panel1->searchLine());
-    m_query.setSql(lines);
-    reopen();
-}
-
-void TF_PesquisaGlobal2::DBGrid1TitleClick(int column)
-{
-    OverrideCursor hourglass;
-    const QString field = m_query.field(column).name();
-    QStringList lines = m_query.sql().lines();
-    LookupStatement::replaceOrder(lines, field);
     m_query.setSql(lines);
     reopen();
 }

@@ -33,15 +33,9 @@ public:
     QString Predicado(const QString& operador, const QString& valor) const;
 
     void B_PesquisaClick();
-    void DBGrid1TitleClick(int column);
 
     ColumnSearchPanel* Panel1;
     QPushButton* B_Pesquisa;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Localizar1;
 
 protected:

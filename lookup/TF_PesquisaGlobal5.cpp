@@ -27,30 +27,16 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     m_layout->addWidget(Panel1);
     m_layout->addWidget(m_grid, 1);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), tr("&Localizar"), Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), tr("OK"), Qt::Key_Return);
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), tr("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), tr("Localizar"), Qt::Key_Return);
-    m_shortcuts->attach(m_grid, PopupMenu1);
-    m_shortcuts->attach(this, PopupMenu1);
-    m_shortcuts->attach(Panel1->Word_Search, PopupMenu2);
-    m_shortcuts->watch();
-
+    Localizar1 = addContextMenus({tr("&Localizar"),
+                                  QStringLiteral("Localizar1"),
+                                  tr("Localizar"),
+                                  {m_grid, this},
+                                  Panel1->Word_Search},
+                                 [this] { B_LocalizaClick(); });
     connect(B_Localiza, &QToolButton::clicked, this, ui::guarded(this, [this] { B_LocalizaClick(); }));
-    connect(Pesquisar1, &QAction::triggered, this, ui::guarded(this, [this] { B_LocalizaClick(); }));
-    connect(OK1, &QAction::triggered, this, ui::guarded(this, [this] { accept(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guarded(this, [this] { reject(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guarded(this, [this] {
-                B_LocalizaClick();
-                m_grid->setFocus();
-            }));
     connect(Panel1->Word_Search, &QLineEdit::textChanged, this,
             ui::guarded(this, [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); }));
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            ui::guarded(this, [this](int column) { DBGrid1TitleClick(column); }));
+    enableTitleSort();
     setTabOrder(Panel1->Word_Search, m_grid);
 }
 
@@ -107,16 +93,6 @@ void TF_PesquisaGlobal5::B_LocalizaClick()
     reopen();
     if (hasRows() && !hasSecondRow())
         accept();
-}
-
-void TF_PesquisaGlobal5::DBGrid1TitleClick(int column)
-{
-    OverrideCursor hourglass;
-    const QString field = m_query.field(column).name();
-    QStringList lines = m_query.sql().lines();
-    LookupStatement::replaceOrder(lines, field);
-    m_query.setSql(lines);
-    reopen();
 }
 
 void TF_PesquisaGlobal5::formShow()

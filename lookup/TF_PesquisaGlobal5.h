@@ -43,15 +43,9 @@ public:
     QString Predicado(const QString& operador, const QString& valor) const;
 
     void B_LocalizaClick();
-    void DBGrid1TitleClick(int column);
 
     ColumnSearchPanel* Panel1;
     QToolButton* B_Localiza;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Localizar1;
 
 protected:

@@ -91,28 +91,13 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
     m_layout->addWidget(m_grid, 1);
     m_layout->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = addMenu(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), tr("&Localizar"), Qt::Key_F3);
-    PopupMenu1->addSeparator();
-    OK1 = addMenuItem(PopupMenu1, QStringLiteral("OK1"), tr("OK"), Qt::Key_Return);
-    Cancela1 = addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), tr("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = addMenu(QStringLiteral("PopupMenu2"));
-    Localizar1 = addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), tr("Localizar"), Qt::Key_Return);
-    m_shortcuts->attach(this, PopupMenu1);
-    m_shortcuts->attach(Panel1->Word_Search, PopupMenu2);
-    m_shortcuts->watch();
-
+    Localizar1 = addContextMenus(
+        {tr("&Localizar"), QStringLiteral("Localizar1"), tr("Localizar"), {this}, Panel1->Word_Search},
+        [this] { B_LocalizaClick(); });
     const auto search = ui::guarded(this, [this] { B_LocalizaClick(); });
     connect(B_Localiza, &QToolButton::clicked, this, search);
-    connect(Pesquisar1, &QAction::triggered, this, search);
     connect(chkAtivos, &QCheckBox::clicked, this, search);
     connect(chkInativos, &QCheckBox::clicked, this, search);
-    connect(OK1, &QAction::triggered, this, ui::guarded(this, [this] { accept(); }));
-    connect(Cancela1, &QAction::triggered, this, ui::guarded(this, [this] { reject(); }));
-    connect(Localizar1, &QAction::triggered, this, ui::guarded(this, [this] {
-                B_LocalizaClick();
-                m_grid->setFocus();
-            }));
     connect(Panel1->Word_Search, &QLineEdit::textChanged, this,
             ui::guarded(this, [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); }));
     connect(b_SelecionarTodos, &QToolButton::clicked, this,

@@ -67,11 +67,6 @@ public:
     QToolButton* b_SelecionarTodos;
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
-    QMenu* PopupMenu1;
-    QAction* Pesquisar1;
-    QAction* OK1;
-    QAction* Cancela1;
-    QMenu* PopupMenu2;
     QAction* Localizar1;
 
 protected:
