@@ -9,7 +9,7 @@
 // one; team mode: only lot items with an entry lot, the weights of an entry lot of origin "E"),
 // which product and line are printed, and that the analytic report leaves out lots of quantity 0.
 #include "PdfText.h"
-#include "standin/DemoDataGenerator.h"
+#include "DemoFiles.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,7 +17,6 @@
 #include <map>
 #include <sqlite3.h>
 
-using namespace zarno::standin;
 
 namespace {
 
@@ -413,15 +412,7 @@ void TestShippingLayoutsTotals::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_database = m_dir.filePath("demo.db");
-    DemoOptions options;
-    options.scale = 2000;
-    options.seed = 1;
-    options.hashIterations = 1000;
-    DemoDataGenerator(options).generateFile(m_database.toStdString());
-    QFile password(m_dir.filePath("password"));
-    QVERIFY(password.open(QIODevice::WriteOnly));
-    password.write(DemoOptions::kDefaultUserPassword);
-    password.close();
+    QVERIFY(layouts_test::writeDemoFiles(QDir(m_dir.path())));
     m_tables = std::make_unique<Database>(m_database);
 
     for (int company : {1, 2}) {

@@ -8,7 +8,7 @@
 // lines are all on the page before, and every page of an order says which order it belongs to.
 #include "NumberInk.h"
 #include "PdfText.h"
-#include "standin/DemoDataGenerator.h"
+#include "DemoFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -17,7 +17,6 @@
 #include <cmath>
 #include <sqlite3.h>
 
-using namespace zarno::standin;
 
 namespace {
 
@@ -79,15 +78,7 @@ void TestShippingLayoutsWhole::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_demo = m_dir.filePath("demo.db");
-    DemoOptions options;
-    options.scale = 2000;
-    options.seed = 1;
-    options.hashIterations = 1000;
-    DemoDataGenerator(options).generateFile(m_demo.toStdString());
-    QFile password(m_dir.filePath("password"));
-    QVERIFY(password.open(QIODevice::WriteOnly));
-    password.write(DemoOptions::kDefaultUserPassword);
-    password.close();
+    QVERIFY(layouts_test::writeDemoFiles(QDir(m_dir.path())));
 
     const QString items = QStringLiteral(
         " FROM \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP"
