@@ -7,10 +7,12 @@
 #include "WorkbookFile.h"
 #include "platform/file/FileError.h"
 #include "platform/file/OutputFile.h"
+#include "platform/calendar/CivilDate.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportControl.h"
 #include "platform/report/ReportGroup.h"
+#include "platform/report/QueryPipeline.h"
 #include "platform/report/ReportPipeline.h"
 
 #include <QJsonArray>
@@ -32,6 +34,8 @@ using report::ControlKind;
 using report::ReportBand;
 using report::ReportControl;
 using CellFormat = WorkbookFile::CellFormat;
+
+constexpr double kMsecsPerDay = 86400000.0;
 
 bool isThreeDecimalFormat(const QString& format)
 {
@@ -110,15 +114,81 @@ QString unlabelledFooterCaption(const report::ReportGroup& group)
     return QStringLiteral("Total de %1").arg(group.breakField());
 }
 
+// The rows of a walk read through the layout's pipeline, as the report engine reads them.
+class PipelineRows
+{
+public:
+    using Key = QVariant;
+
+    explicit PipelineRows(report::ReportPipeline& pipeline) : m_pipeline(pipeline) {}
+
+    bool rowExists(int row) { return m_pipeline.rowExists(row); }
+    int columnIndex(const QString& field) const { return m_pipeline.columnIndex(field); }
+    Key key(int row, int column) { return m_pipeline.value(row, column); }
+    static bool same(const Key& a, const Key& b) { return a == b; }
+    static QVariant variant(const Key& key) { return key; }
+    double number(int row, int column) { return m_pipeline.value(row, column).toDouble(); }
+
+private:
+    report::ReportPipeline& m_pipeline;
+};
+
+// The rows of a walk read straight from the query under a query's pipeline: the same values
+// and comparisons as through the pipeline, without a variant made for every value.
+class QueryRows
+{
+public:
+    using Key = db::Value;
+
+    explicit QueryRows(report::QueryPipeline& pipeline) : m_pipeline(pipeline), m_query(*pipeline.query()) {}
+
+    bool rowExists(int row) { return m_pipeline.rowExists(row); }
+    int columnIndex(const QString& field) const { return m_pipeline.columnIndex(field); }
+    Key key(int row, int column) { return m_query.value(row, column); }
+
+    // Values of one type compare as they are. Date-times (equal when they name the same moment)
+    // and a column that mixes types compare as variants, as the pipeline's values do.
+    static bool same(const Key& a, const Key& b)
+    {
+        if (a.type() == b.type() && a.type() != db::FieldType::DateTime) {
+            return a == b;
+        }
+        return a.toVariant() == b.toVariant();
+    }
+    static QVariant variant(const Key& key) { return key.toVariant(); }
+
+    double number(int row, int column)
+    {
+        const db::Value& value = m_query.value(row, column);
+        switch (value.type()) {
+        case db::FieldType::Integer:
+        case db::FieldType::Float:
+            return value.asFloat();
+        case db::FieldType::Unknown:
+            return 0.0;
+        default:
+            return value.toVariant().toDouble();
+        }
+    }
+
+private:
+    report::QueryPipeline& m_pipeline;
+    db::Query& m_query;
+};
+
 // Walks the layout's rows as the report engine does and records each printed footer's sums.
+// What each footer prints and which sums its group resets are worked out once, before the rows.
+template <typename Rows>
 class TotalsWalk
 {
 public:
-    explicit TotalsWalk(report::Report& layout) : m_layout(layout), m_pipeline(*layout.pipeline())
+    TotalsWalk(report::Report& layout, Rows rows) : m_layout(layout), m_rows(std::move(rows))
     {
         const auto collect = [this](const ReportBand& band) {
             for (const ReportControl* sum : sumsOf(band)) {
-                m_totals.emplace(sum, 0.0);
+                if (m_sumIndex.emplace(sum, m_sums.size()).second) {
+                    m_sums.push_back({sum, columnOf(sum->dataField()), 0.0});
+                }
             }
         };
         collect(layout.title());
@@ -130,19 +200,22 @@ public:
             collect(group->header());
             collect(group->footer());
         }
+        for (const auto& group : layout.groups()) {
+            m_groups.push_back(groupOf(*group));
+        }
     }
 
     std::vector<ReportWorkbook::TotalRow> run()
     {
-        const int groups = static_cast<int>(m_layout.groups().size());
-        std::vector<QVariant> previous;
+        const int groups = static_cast<int>(m_groups.size());
+        std::vector<Key> previous(static_cast<std::size_t>(groups));
+        std::vector<Key> keys(static_cast<std::size_t>(groups));
         int row = 0;
-        for (; m_pipeline.rowExists(row); ++row) {
-            std::vector<QVariant> keys(static_cast<std::size_t>(groups));
+        for (; m_rows.rowExists(row); ++row) {
             int breakLevel = row == 0 ? 0 : groups;
             for (int group = 0; group < groups; ++group) {
                 keys[group] = keyOf(group, row);
-                if (row > 0 && breakLevel == groups && keys[group] != previous[group]) {
+                if (row > 0 && breakLevel == groups && !Rows::same(keys[group], previous[group])) {
                     breakLevel = group;
                 }
             }
@@ -150,71 +223,108 @@ public:
                 closeGroups(breakLevel, previous);
             }
             accumulate(row);
-            previous = std::move(keys);
+            std::swap(previous, keys);
         }
         if (row > 0) {
             closeGroups(0, previous);
         }
         addGrandTotal(row);
-        return std::move(m_rows);
+        return std::move(m_totalRows);
     }
 
 private:
-    // Column look-ups are cached: a pipeline finds a column by name.
-    int columnOf(const QString& field)
+    using Key = typename Rows::Key;
+
+    struct Sum
     {
-        if (field.isEmpty()) {
-            return -1;
+        const ReportControl* control;
+        int column;
+        double total;
+    };
+
+    // A sum a footer prints: its field, where its total is kept, whether it shows three decimals.
+    struct PrintedSum
+    {
+        QString field;
+        std::size_t sum;
+        bool threeDecimals;
+    };
+
+    struct Group
+    {
+        int breakColumn = -1;
+        bool printsFooter = false;
+        QString caption;
+        std::vector<PrintedSum> printed;
+        std::vector<std::size_t> resets; // the sums this group's footer starts again
+    };
+
+    int columnOf(const QString& field) const { return field.isEmpty() ? -1 : m_rows.columnIndex(field); }
+
+    std::vector<PrintedSum> printedOf(const ReportBand& band) const
+    {
+        std::vector<PrintedSum> printed;
+        for (const ReportControl* sum : printedSums(band)) {
+            printed.push_back({sum->dataField(), m_sumIndex.at(sum), isThreeDecimalFormat(sum->displayFormat())});
         }
-        auto found = m_columns.find(field);
-        if (found == m_columns.end()) {
-            found = m_columns.emplace(field, m_pipeline.columnIndex(field)).first;
-        }
-        return found->second;
+        return printed;
     }
 
-    QVariant keyOf(int group, int row)
+    Group groupOf(const report::ReportGroup& group) const
     {
-        const int column = columnOf(m_layout.groups()[group]->breakField());
-        return column < 0 ? QVariant() : m_pipeline.value(row, column);
+        Group walked;
+        walked.breakColumn = columnOf(group.breakField());
+        const ReportBand& footer = group.footer();
+        walked.printsFooter = footer.isVisible() && !footer.isEmpty();
+        if (walked.printsFooter) {
+            walked.caption = captionOf(footer, unlabelledFooterCaption(group));
+            walked.printed = printedOf(footer);
+        }
+        for (std::size_t index = 0; index < m_sums.size(); ++index) {
+            const QString& reset = m_sums[index].control->resetGroup();
+            if (!reset.isEmpty() && reset.compare(group.name(), Qt::CaseInsensitive) == 0) {
+                walked.resets.push_back(index);
+            }
+        }
+        return walked;
     }
 
-    double valueOf(const ReportControl* sum, int row)
+    Key keyOf(int group, int row)
     {
-        const int column = columnOf(sum->dataField());
-        return column < 0 ? 0.0 : m_pipeline.value(row, column).toDouble();
+        const int column = m_groups[group].breakColumn;
+        return column < 0 ? Key() : m_rows.key(row, column);
     }
 
     void accumulate(int row)
     {
-        for (auto& [sum, total] : m_totals) {
-            total += valueOf(sum, row);
+        for (Sum& sum : m_sums) {
+            if (sum.column >= 0) {
+                sum.total += m_rows.number(row, sum.column);
+            }
         }
     }
 
     // Footers from the innermost group out to `level`, each followed by the reset of its sums.
-    void closeGroups(int level, const std::vector<QVariant>& keys)
+    void closeGroups(int level, const std::vector<Key>& keys)
     {
-        const int groups = static_cast<int>(m_layout.groups().size());
-        for (int group = groups - 1; group >= level; --group) {
-            const report::ReportGroup& printed = *m_layout.groups()[group];
-            const ReportBand& footer = printed.footer();
-            if (footer.isVisible() && !footer.isEmpty()) {
+        for (int group = static_cast<int>(m_groups.size()) - 1; group >= level; --group) {
+            const Group& closed = m_groups[group];
+            if (closed.printsFooter) {
                 ReportWorkbook::TotalRow total;
-                total.caption = captionOf(footer, unlabelledFooterCaption(printed));
+                total.caption = closed.caption;
                 total.group = group;
-                total.keys.assign(keys.begin(), keys.begin() + group + 1);
-                for (const ReportControl* sum : printedSums(footer)) {
-                    total.sums.emplace_back(sum->dataField(), m_totals[sum]);
-                    total.threeDecimals.push_back(isThreeDecimalFormat(sum->displayFormat()));
+                total.keys.reserve(static_cast<std::size_t>(group) + 1);
+                for (int key = 0; key <= group; ++key) {
+                    total.keys.push_back(Rows::variant(keys[key]));
                 }
-                m_rows.push_back(std::move(total));
+                for (const PrintedSum& sum : closed.printed) {
+                    total.sums.emplace_back(sum.field, m_sums[sum.sum].total);
+                    total.threeDecimals.push_back(sum.threeDecimals);
+                }
+                m_totalRows.push_back(std::move(total));
             }
-            for (auto& [sum, value] : m_totals) {
-                if (!sum->resetGroup().isEmpty() &&
-                    sum->resetGroup().compare(printed.name(), Qt::CaseInsensitive) == 0) {
-                    value = 0.0;
-                }
+            for (std::size_t reset : closed.resets) {
+                m_sums[reset].total = 0.0;
             }
         }
     }
@@ -223,15 +333,15 @@ private:
     {
         ReportWorkbook::TotalRow total;
         total.caption = captionOf(m_layout.summary(), QStringLiteral("Total Geral"));
-        const std::vector<const ReportControl*> summary = printedSums(m_layout.summary());
+        const std::vector<PrintedSum> summary = printedOf(m_layout.summary());
         if (!summary.empty()) {
-            for (const ReportControl* sum : summary) {
-                total.sums.emplace_back(sum->dataField(), m_totals[sum]);
-                total.threeDecimals.push_back(isThreeDecimalFormat(sum->displayFormat()));
+            for (const PrintedSum& sum : summary) {
+                total.sums.emplace_back(sum.field, m_sums[sum.sum].total);
+                total.threeDecimals.push_back(sum.threeDecimals);
             }
         } else {
             // Every field the footers sum, over every row.
-            for (const ReportWorkbook::TotalRow& footer : m_rows) {
+            for (const ReportWorkbook::TotalRow& footer : m_totalRows) {
                 for (std::size_t index = 0; index < footer.sums.size(); ++index) {
                     const QString& field = footer.sums[index].first;
                     const bool known = std::any_of(total.sums.begin(), total.sums.end(),
@@ -243,7 +353,7 @@ private:
                 }
             }
         }
-        m_rows.push_back(std::move(total));
+        m_totalRows.push_back(std::move(total));
     }
 
     double sumOverAllRows(const QString& field, int rowCount)
@@ -251,16 +361,17 @@ private:
         const int column = columnOf(field);
         double total = 0.0;
         for (int row = 0; column >= 0 && row < rowCount; ++row) {
-            total += m_pipeline.value(row, column).toDouble();
+            total += m_rows.number(row, column);
         }
         return total;
     }
 
     report::Report& m_layout;
-    report::ReportPipeline& m_pipeline;
-    std::map<const ReportControl*, double> m_totals;
-    std::map<QString, int> m_columns;
-    std::vector<ReportWorkbook::TotalRow> m_rows;
+    Rows m_rows;
+    std::vector<Sum> m_sums;
+    std::map<const ReportControl*, std::size_t> m_sumIndex;
+    std::vector<Group> m_groups;
+    std::vector<ReportWorkbook::TotalRow> m_totalRows;
 };
 
 void writeVariant(WorkbookFile& book, int sheet, int row, int column, const QVariant& value,
@@ -430,39 +541,174 @@ std::vector<DataColumn> sampleColumns(db::Query& rows, const std::vector<QString
     return columns;
 }
 
-void writeDataCell(WorkbookFile& book, int sheet, int row, int column, const QVariant& value,
+// Dates and times of day read from text the quick way when the text has exactly the usual
+// shape ("13/11/2025", "06:15:00"); any other text goes the long way, which gives the same result
+// for these shapes and also reads blanks around the value.
+bool isDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+// Reads a run of `min`..`max` digits at `at`; false when there are fewer or more.
+bool readDigits(const QString& text, qsizetype& at, int min, int max, int& number)
+{
+    const qsizetype start = at;
+    number = 0;
+    while (at < text.size() && isDigit(text[at])) {
+        if (at - start == max) {
+            return false;
+        }
+        number = number * 10 + (text[at].unicode() - '0');
+        ++at;
+    }
+    return at - start >= min;
+}
+
+bool readSeparator(const QString& text, qsizetype& at, char separator)
+{
+    if (at < text.size() && text[at] == QLatin1Char(separator)) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+bool isLeapYear(int year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// The day count of 30/12/1899, the sheet's day zero, from the calendar's own day zero.
+const long long kSheetDayZero = calendar::daysFromCivil(1899, 12, 30);
+
+std::optional<double> textToDate(const QString& text)
+{
+    qsizetype at = 0;
+    int day = 0, month = 0, year = 0;
+    if (!readDigits(text, at, 1, 2, day) || !readSeparator(text, at, '/') || !readDigits(text, at, 1, 2, month) ||
+        !readSeparator(text, at, '/')) {
+        return RegionalText::toDate(text);
+    }
+    const qsizetype yearStart = at;
+    if (!readDigits(text, at, 1, 4, year) || at != text.size()) {
+        return RegionalText::toDate(text);
+    }
+    if (at - yearStart <= 2) {
+        year += year < 50 ? 2000 : 1900;
+    }
+    if (year == 0 || month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month)) {
+        return std::nullopt;
+    }
+    return static_cast<double>(calendar::daysFromCivil(year, static_cast<unsigned>(month),
+                                                       static_cast<unsigned>(day)) -
+                               kSheetDayZero);
+}
+
+std::optional<double> textToTimeOfDay(const QString& text)
+{
+    qsizetype at = 0;
+    int hours = 0, minutes = 0, seconds = 0;
+    if (readDigits(text, at, 1, 2, hours) && readSeparator(text, at, ':') && readDigits(text, at, 2, 2, minutes) &&
+        readSeparator(text, at, ':') && readDigits(text, at, 2, 2, seconds) && at == text.size() && hours < 24 &&
+        minutes < 60 && seconds < 60) {
+        return ((hours * 60 + minutes) * 60 + seconds) * 1000 / kMsecsPerDay;
+    }
+    return toTimeOfDay(text);
+}
+
+// A date-time as the sheet holds it: the day count to the whole millisecond, as the calendar
+// counts days (no time zone, so a day when the clocks change keeps its midnight).
+struct SheetMoment
+{
+    double days;
+    bool hasTimeOfDay;
+};
+
+SheetMoment sheetMoment(double dayCount)
+{
+    double whole = std::floor(dayCount);
+    qint64 msecs = std::llround((dayCount - whole) * kMsecsPerDay);
+    if (msecs >= static_cast<qint64>(kMsecsPerDay)) {
+        whole += 1;
+        msecs = 0;
+    }
+    return {whole + static_cast<int>(msecs) / kMsecsPerDay, msecs != 0};
+}
+
+// A cell of "Dados", by the type of its value.
+void writeDataCell(WorkbookFile& book, int sheet, int row, int column, const db::Value& value,
                    const DataColumn& format)
 {
-    if (format.text != TextColumn::Text && value.typeId() == QMetaType::QString) {
+    switch (value.type()) {
+    case db::FieldType::Unknown:
+        return;
+    case db::FieldType::Integer:
+    case db::FieldType::Float:
+        book.writeNumber(sheet, row, column, value.asFloat(), format.numberFormat);
+        return;
+    case db::FieldType::Date:
+        if (std::isfinite(value.asFloat())) {
+            book.writeNumber(sheet, row, column, value.asFloat(), CellFormat::Date);
+            return;
+        }
+        break;
+    case db::FieldType::DateTime:
+        if (std::isfinite(value.asFloat())) {
+            const SheetMoment moment = sheetMoment(value.asFloat());
+            book.writeNumber(sheet, row, column, moment.days,
+                             moment.hasTimeOfDay ? CellFormat::DateTime : CellFormat::Date);
+            return;
+        }
+        break;
+    case db::FieldType::Text: {
+        const QString text = value.asString();
         if (format.text == TextColumn::Dates) {
-            if (const auto date = RegionalText::toDate(value.toString())) {
+            if (const auto date = textToDate(text)) {
                 book.writeNumber(sheet, row, column, *date, CellFormat::Date);
                 return;
             }
-        } else if (const auto time = toTimeOfDay(value.toString())) {
-            book.writeNumber(sheet, row, column, *time, CellFormat::Time);
-            return;
+        } else if (format.text == TextColumn::Times) {
+            if (const auto time = textToTimeOfDay(text)) {
+                book.writeNumber(sheet, row, column, *time, CellFormat::Time);
+                return;
+            }
         }
+        book.writeText(sheet, row, column, text);
+        return;
     }
-    writeVariant(book, sheet, row, column, value, format.numberFormat);
+    case db::FieldType::Blob:
+        break;
+    }
+    writeVariant(book, sheet, row, column, value.toVariant(), format.numberFormat);
 }
 
 void writeData(WorkbookFile& book, db::Query& rows, report::Report& layout)
 {
     const int sheet = book.addSheet(QStringLiteral("Dados"));
     const std::vector<DataColumn> columns = sampleColumns(rows, threeDecimalFields(layout));
-    for (int column = 0; column < rows.fieldCount(); ++column) {
+    const int count = rows.fieldCount();
+    for (int column = 0; column < count; ++column) {
         book.writeText(sheet, 0, column, rows.field(column).name(), CellFormat::Bold);
         book.setColumnWidth(sheet, column, columns[column].width);
     }
+    std::vector<const db::Field*> fields;
+    for (int column = 0; column < count; ++column) {
+        fields.push_back(&rows.field(column));
+    }
     int row = 1;
     for (rows.first(); !rows.eof(); rows.next(), ++row) {
-        for (int column = 0; column < rows.fieldCount(); ++column) {
-            writeDataCell(book, sheet, row, column, rows.field(column).asVariant(), columns[column]);
+        for (int column = 0; column < count; ++column) {
+            writeDataCell(book, sheet, row, column, fields[column]->value(), columns[column]);
         }
     }
-    if (rows.fieldCount() > 0) {
-        book.setAutoFilter(sheet, 0, 0, row - 1, rows.fieldCount() - 1);
+    if (count > 0) {
+        book.setAutoFilter(sheet, 0, 0, row - 1, count - 1);
     }
     book.freezeRows(sheet, 1);
 }
@@ -608,10 +854,15 @@ std::vector<ReportWorkbook::CriteriaLine> ReportWorkbook::printedCriteria(report
 
 std::vector<ReportWorkbook::TotalRow> ReportWorkbook::totals(report::Report& layout)
 {
-    if (layout.pipeline() == nullptr) {
+    report::ReportPipeline* pipeline = layout.pipeline();
+    if (pipeline == nullptr) {
         return {};
     }
-    return TotalsWalk(layout).run();
+    auto* queryPipeline = dynamic_cast<report::QueryPipeline*>(pipeline);
+    if (queryPipeline != nullptr && queryPipeline->query() != nullptr && queryPipeline->query()->isActive()) {
+        return TotalsWalk<QueryRows>(layout, QueryRows(*queryPipeline)).run();
+    }
+    return TotalsWalk<PipelineRows>(layout, PipelineRows(*pipeline)).run();
 }
 
 void ReportWorkbook::write(const QString& path, db::Query& rows, report::Report& layout,
