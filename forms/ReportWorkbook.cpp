@@ -749,16 +749,41 @@ void writeTotals(WorkbookFile& book, report::Report& layout)
         book.writeText(sheet, 0, column, headings[column], CellFormat::Bold);
         book.setColumnWidth(sheet, column, columnWidthFor(headings[column]));
     }
+    // The sheet column of each sum of a row. The rows of one footer sum the same fields, so their
+    // columns are worked out once for each footer (and again if its fields ever differ).
+    struct Placement
+    {
+        std::vector<QString> fields;
+        std::vector<int> columns;
+    };
+    std::map<int, Placement> placements;
+    const auto placementOf = [&](const ReportWorkbook::TotalRow& total) -> const Placement& {
+        Placement& placement = placements[total.group];
+        const bool same = placement.fields.size() == total.sums.size() &&
+                          std::equal(placement.fields.begin(), placement.fields.end(), total.sums.begin(),
+                                     [](const QString& field, const auto& sum) { return field == sum.first; });
+        if (!same) {
+            placement.fields.clear();
+            placement.columns.clear();
+            for (const auto& sum : total.sums) {
+                placement.fields.push_back(sum.first);
+            }
+            for (const QString& name : sumColumns(total)) {
+                const auto position = std::find(summed.begin(), summed.end(), name) - summed.begin();
+                placement.columns.push_back(1 + groups + static_cast<int>(position));
+            }
+        }
+        return placement;
+    };
     int row = 1;
     for (const ReportWorkbook::TotalRow& total : totals) {
         book.writeText(sheet, row, 0, total.caption);
         for (std::size_t key = 0; key < total.keys.size(); ++key) {
             writeVariant(book, sheet, row, 1 + static_cast<int>(key), total.keys[key]);
         }
-        const std::vector<QString> columns = sumColumns(total);
+        const Placement& placement = placementOf(total);
         for (std::size_t index = 0; index < total.sums.size(); ++index) {
-            const auto position = std::find(summed.begin(), summed.end(), columns[index]) - summed.begin();
-            book.writeNumber(sheet, row, 1 + groups + static_cast<int>(position), total.sums[index].second,
+            book.writeNumber(sheet, row, placement.columns[index], total.sums[index].second,
                              total.threeDecimals[index] ? CellFormat::ThreeDecimals : CellFormat::General);
         }
         ++row;

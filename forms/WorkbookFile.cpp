@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/statvfs.h>
@@ -192,9 +193,9 @@ lxw_format* WorkbookFile::format(CellFormat cellFormat)
     if (cellFormat == CellFormat::General) {
         return nullptr;
     }
-    auto found = m_formats.find(cellFormat);
-    if (found != m_formats.end()) {
-        return found->second;
+    lxw_format*& known = m_formats.at(static_cast<std::size_t>(cellFormat));
+    if (known != nullptr) {
+        return known;
     }
     lxw_format* created = workbook_add_format(m_workbook);
     if (created == nullptr) {
@@ -206,15 +207,25 @@ lxw_format* WorkbookFile::format(CellFormat cellFormat)
     if (cellFormat == CellFormat::Bold) {
         format_set_bold(created);
     }
-    m_formats.emplace(cellFormat, created);
+    known = created;
     return created;
 }
 
 void WorkbookFile::writeText(int sheet, int row, int column, const QString& text, CellFormat cellFormat)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // Most texts are plain ASCII: copied into the reused buffer; others converted to UTF-8.
+    const QChar* characters = text.constData();
+    const bool ascii = std::all_of(characters, characters + text.size(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        m_text.resize(static_cast<std::size_t>(text.size()));
+        std::transform(characters, characters + text.size(), m_text.begin(),
+                       [](QChar c) { return static_cast<char>(c.unicode()); });
+    } else {
+        const QByteArray utf8 = text.toUtf8();
+        m_text.assign(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+    }
     check(worksheet_write_string(sheetAt(sheet), static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                 utf8.constData(), format(cellFormat)),
+                                 m_text.c_str(), format(cellFormat)),
           "text cell");
 }
 

@@ -22,7 +22,8 @@
 // Every failure is an ExportError with the cause and the path in Portuguese.
 
 #include <QString>
-#include <map>
+#include <array>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -85,7 +86,8 @@ private:
     QString m_path;
     lxw_workbook* m_workbook = nullptr;
     std::vector<lxw_worksheet*> m_sheets;
-    std::map<CellFormat, lxw_format*> m_formats;
+    std::array<lxw_format*, 6> m_formats{}; // by CellFormat, made on first use
+    std::string m_text;                     // the last text cell in UTF-8, reused from cell to cell
 };
 
 } // namespace zarno::forms
