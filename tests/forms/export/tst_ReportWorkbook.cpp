@@ -11,7 +11,9 @@
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
+#include <ctime>
 
 using namespace zarno;
 using forms::ReportWorkbook;
@@ -346,6 +348,59 @@ private slots:
             return;
         }
         QCOMPARE(cell.value("type").toString(), type);
+        QCOMPARE(cell.value("value").toString(), value);
+        QCOMPARE(cell.value("format").toString(), format);
+    }
+
+    // Date-times stored as day counts keep their day and time of day in the sheet whatever the
+    // machine's time zone: here São Paulo, whose clocks went from 00:00 to 01:00 on 04/11/2018,
+    // and dates before 1900 and 1970.
+    void dateTimesKeepTheirDayAndTimeInAnyZone_data()
+    {
+        QTest::addColumn<double>("dayCount");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("format");
+        QTest::newRow("midnight of the day the clocks go forward")
+            << 43408.0 << "2018-11-04T00:00:00"
+            << "dd/mm/yyyy";
+        QTest::newRow("inside the hour the clocks skip")
+            << 43408.0 + 1.0 / 48 << "2018-11-04T00:30:00"
+            << "dd/mm/yyyy hh:mm:ss";
+        QTest::newRow("the hour after") << 43408.0 + 1.5 / 24 << "2018-11-04T01:30:00"
+                                        << "dd/mm/yyyy hh:mm:ss";
+        QTest::newRow("before 1970") << 23955.5 << "1965-08-01T12:00:00"
+                                     << "dd/mm/yyyy hh:mm:ss";
+        QTest::newRow("the day before day zero") << -1.0 << "1899-12-29T00:00:00"
+                                                 << "dd/mm/yyyy";
+        QTest::newRow("before 1900") << -18193.5 << "1850-03-08T12:00:00"
+                                     << "dd/mm/yyyy hh:mm:ss";
+    }
+
+    void dateTimesKeepTheirDayAndTimeInAnyZone()
+    {
+        QFETCH(double, dayCount);
+        QFETCH(QString, value);
+        QFETCH(QString, format);
+        const QByteArray savedZone = qgetenv("TZ");
+        const bool hadZone = qEnvironmentVariableIsSet("TZ");
+        qputenv("TZ", "America/Sao_Paulo");
+        tzset();
+        const auto restoreZone = qScopeGuard([&] {
+            if (hadZone) {
+                qputenv("TZ", savedZone);
+            } else {
+                qunsetenv("TZ");
+            }
+            tzset();
+        });
+        ExportFixture f({QStringLiteral("CREATE TABLE MOVIMENTO (PESO REAL, MOMENTO DATE)"),
+                         QStringLiteral("INSERT INTO MOVIMENTO VALUES (1, %1)").arg(dayCount, 0, 'g', 17)});
+        auto rows = f.query(QStringLiteral("SELECT PESO, MOMENTO FROM MOVIMENTO"));
+        UnlabelledFooterLayout layout(rows.get(), QStringLiteral("PESO"));
+        const QString path = f.path(QStringLiteral("movimento.xlsx"));
+        ReportWorkbook::write(path, *rows, layout.report, {});
+        const QJsonObject cell = cellAt(readWorkbook(path), 0, QStringLiteral("B2"));
+        QCOMPARE(cell.value("type").toString(), QStringLiteral("d"));
         QCOMPARE(cell.value("value").toString(), value);
         QCOMPARE(cell.value("format").toString(), format);
     }
