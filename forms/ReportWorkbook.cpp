@@ -512,10 +512,18 @@ std::vector<DataColumn> sampleColumns(db::Query& rows, const std::vector<QString
     int sampled = 0;
     for (rows.first(); !rows.eof() && sampled < kWidthSampleRows; rows.next(), ++sampled) {
         for (int column = 0; column < count; ++column) {
-            const QVariant value = rows.field(column).asVariant();
-            if (value.isNull() || !value.isValid()) {
+            const db::Value& stored = rows.field(column).value();
+            if (stored.isNull()) {
                 continue;
             }
+            // A date column is as wide as its format, whatever the day (a date-time one with the time).
+            if (stored.type() == db::FieldType::Date || stored.type() == db::FieldType::DateTime) {
+                const QString shown = stored.type() == db::FieldType::Date ? QStringLiteral("dd/mm/yyyy")
+                                                                           : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+                longest[column] = std::max(longest[column], shown.size());
+                continue;
+            }
+            const QVariant value = stored.toVariant();
             longest[column] = std::max(longest[column], shownLength(value, columns[column].numberFormat));
             if (value.typeId() == QMetaType::QString) {
                 const QString text = value.toString().trimmed();
