@@ -82,6 +82,18 @@ public:
         return out;
     }
 
+    std::string text(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string(sqlite3_errmsg(m_db)) + " in " + sql);
+        std::string value;
+        if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        sqlite3_finalize(statement);
+        return value;
+    }
+
     double number(const std::string& sql)
     {
         sqlite3_stmt* statement = nullptr;
@@ -234,6 +246,11 @@ const std::vector<KindCase>& kindCases()
     return cases;
 }
 
+void PrintTo(const KindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class ExceptionKinds : public ShippingExceptionsTest, public ::testing::WithParamInterface<KindCase>
 {
 };
@@ -250,16 +267,14 @@ TEST_P(ExceptionKinds, FoundOnceWithItsValues)
     EXPECT_EQ(e.kind, c.kind);
     EXPECT_EQ(e.detalhe.toStdString(), c.detail);
     SqliteFile file(path);
-    EXPECT_EQ(e.item, static_cast<qint64>(file.number(kFirst)));
+    EXPECT_EQ(e.item, static_cast<qint64>(file.number("SELECT " + kFirst)));
     EXPECT_EQ(e.romaneio, std::optional<double>(kCleanLoadList));
     const std::string ofItem = " WHERE IPL.ID_ITEM_PEDIDO_LOTE = " + std::to_string(e.item);
     EXPECT_EQ(e.pedido, file.number("SELECT ITP.SEQUENCIAL_PEDIDO FROM \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL"
                                     " JOIN \"ZARNO_VEN.ITEM_PEDIDO\" ITP"
                                     " ON ITP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO" +
                                     ofItem));
-    EXPECT_EQ(e.caixa.toStdString(),
-              std::to_string(static_cast<long long>(
-                  file.number("SELECT NUMERO_CAIXA FROM \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL" + ofItem))));
+    EXPECT_EQ(e.caixa.toStdString(), file.text("SELECT NUMERO_CAIXA FROM \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL" + ofItem));
     EXPECT_FALSE(e.cliente.isEmpty());
     EXPECT_FALSE(e.produto.isEmpty());
     EXPECT_EQ(e.lote.has_value(), c.kind != ExceptionKind::SemLoteEntrada);
@@ -376,7 +391,7 @@ TEST_F(ShippingExceptionsTest, TeamModeCompanyIsChecked)
         if (e.kind == ExceptionKind::LoteVencido)
             expired.push_back(e.item);
     ASSERT_EQ(expired.size(), 1u);
-    EXPECT_EQ(expired.front(), static_cast<qint64>(base.number(item)));
+    EXPECT_EQ(expired.front(), static_cast<qint64>(base.number("SELECT " + item)));
 }
 
 // Over every movement of company 1, with traceability and a minimum of 30 days, the items of each
@@ -480,7 +495,7 @@ TEST_F(ShippingExceptionsTest, CommandPrintsFailsAndWritesTheSheet)
     EXPECT_EQ(cell("K2")["format"].toString(), "dd/mm/yyyy");
     EXPECT_EQ(cell("L2")["value"].toDouble(), -1);
     EXPECT_EQ(cell("M2")["type"].toString(), "n");
-    EXPECT_EQ(cell("M2")["format"].toString(), "0.000");
+    EXPECT_EQ(cell("M2")["format"].toString(), "#,##0.000");
     EXPECT_EQ(cell("O2")["type"].toString(), ""); // a box of its own: no count
     EXPECT_EQ(cell("Q2")["value"].toString(),
               "Validade 09/12/2026 anterior à movimentação 10/12/2026 (vencido há 1 dia(s))");
