@@ -30,39 +30,73 @@ QString day(const QDate& date)
     return date.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-std::optional<double> optionalNumber(db::Query& row, const char* name)
+// The statement's columns, found once by name.
+struct Columns
 {
-    const db::Field& field = row.fieldByName(QLatin1String(name));
+    explicit Columns(db::Query& rows)
+        : item(rows.fieldByName(QStringLiteral("ID_ITEM_PEDIDO_LOTE"))),
+          romaneio(rows.fieldByName(QStringLiteral("NUMERO_ROMANEIO"))),
+          pedido(rows.fieldByName(QStringLiteral("NUMERO_PEDIDO"))),
+          codigoCliente(rows.fieldByName(QStringLiteral("CODIGO_CLIENTE"))),
+          cliente(rows.fieldByName(QStringLiteral("RAZAO_CLIENTE"))),
+          codigoProduto(rows.fieldByName(QStringLiteral("COD_PRODUTO"))),
+          produto(rows.fieldByName(QStringLiteral("DESC_PRODUTO"))),
+          caixa(rows.fieldByName(QStringLiteral("CAIXA"))),
+          loteEntrada(rows.fieldByName(QStringLiteral("ID_LOTE_ENTRADA"))),
+          lote(rows.fieldByName(QStringLiteral("NUMERO_LOTE"))),
+          movimentacao(rows.fieldByName(QStringLiteral("MOVIMENTACAO"))),
+          validade(rows.fieldByName(QStringLiteral("VALIDADE"))),
+          peso(rows.fieldByName(QStringLiteral("PESO"))),
+          pesoBruto(rows.fieldByName(QStringLiteral("PESO_BRUTO"))),
+          linhasCaixa(rows.fieldByName(QStringLiteral("LINHAS_CAIXA")))
+    {}
+
+    db::Field& item;
+    db::Field& romaneio;
+    db::Field& pedido;
+    db::Field& codigoCliente;
+    db::Field& cliente;
+    db::Field& codigoProduto;
+    db::Field& produto;
+    db::Field& caixa;
+    db::Field& loteEntrada;
+    db::Field& lote;
+    db::Field& movimentacao;
+    db::Field& validade;
+    db::Field& peso;
+    db::Field& pesoBruto;
+    db::Field& linhasCaixa;
+};
+
+std::optional<double> optionalNumber(const db::Field& field)
+{
     return field.isNull() ? std::nullopt : std::optional<double>(field.asFloat());
 }
 
-// The item as the statement gives it, before it is sorted into kinds.
-ShippingException itemOf(db::Query& row)
+// The item of the current row, before it is sorted into kinds.
+ShippingException itemOf(const Columns& row)
 {
     ShippingException item;
-    item.item = row.fieldByName(QStringLiteral("ID_ITEM_PEDIDO_LOTE")).asInteger();
-    item.romaneio = optionalNumber(row, "NUMERO_ROMANEIO");
-    item.pedido = row.fieldByName(QStringLiteral("NUMERO_PEDIDO")).asFloat();
-    item.codigoCliente = row.fieldByName(QStringLiteral("CODIGO_CLIENTE")).asFloat();
-    item.cliente = row.fieldByName(QStringLiteral("RAZAO_CLIENTE")).asString();
-    item.codigoProduto = optionalNumber(row, "COD_PRODUTO");
-    item.produto = row.fieldByName(QStringLiteral("DESC_PRODUTO")).asString();
-    item.caixa = row.fieldByName(QStringLiteral("CAIXA")).asString();
-    const db::Field& entryLot = row.fieldByName(QStringLiteral("ID_LOTE_ENTRADA"));
-    if (!entryLot.isNull())
-        item.loteEntrada = entryLot.asInteger();
-    item.lote = optionalNumber(row, "NUMERO_LOTE");
-    const db::Field& movement = row.fieldByName(QStringLiteral("MOVIMENTACAO"));
-    if (!movement.isNull())
-        item.movimentacao = movement.asDateTime();
-    const db::Field& expiry = row.fieldByName(QStringLiteral("VALIDADE"));
-    if (!expiry.isNull())
-        item.validade = expiry.asDateTime().date();
+    item.item = row.item.asInteger();
+    item.romaneio = optionalNumber(row.romaneio);
+    item.pedido = row.pedido.asFloat();
+    item.codigoCliente = row.codigoCliente.asFloat();
+    item.cliente = row.cliente.asString();
+    item.codigoProduto = optionalNumber(row.codigoProduto);
+    item.produto = row.produto.asString();
+    item.caixa = row.caixa.asString();
+    if (!row.loteEntrada.isNull())
+        item.loteEntrada = row.loteEntrada.asInteger();
+    item.lote = optionalNumber(row.lote);
+    if (!row.movimentacao.isNull())
+        item.movimentacao = row.movimentacao.asDateTime();
+    if (!row.validade.isNull())
+        item.validade = row.validade.asDateTime().date();
     if (item.movimentacao.isValid() && item.validade.isValid())
         item.diasValidade = item.movimentacao.date().daysTo(item.validade);
-    item.peso = optionalNumber(row, "PESO");
-    item.pesoBruto = optionalNumber(row, "PESO_BRUTO");
-    item.linhasCaixa = static_cast<int>(row.fieldByName(QStringLiteral("LINHAS_CAIXA")).asInteger());
+    item.peso = optionalNumber(row.peso);
+    item.pesoBruto = optionalNumber(row.pesoBruto);
+    item.linhasCaixa = static_cast<int>(row.linhasCaixa.asInteger());
     return item;
 }
 
@@ -114,8 +148,9 @@ BoundStatement ShippingExceptions::statement(const ShippingCriteria& criteria, c
 std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const Checks& checks)
 {
     std::vector<ShippingException> items;
+    const Columns columns(opened);
     for (opened.first(); !opened.eof(); opened.next())
-        items.push_back(itemOf(opened));
+        items.push_back(itemOf(columns));
 
     std::map<QString, std::vector<ShippingException>> boxes;
     for (const ShippingException& item : items) {
@@ -124,6 +159,7 @@ std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const
     }
 
     std::vector<ShippingException> found;
+    found.reserve(items.size());
     auto add = [&found](ShippingException item, ExceptionKind kind, const QString& detail) {
         item.kind = kind;
         item.detalhe = detail;
