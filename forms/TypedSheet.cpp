@@ -26,8 +26,7 @@ void writeCell(WorkbookFile& book, int sheet, int row, int column, const QVarian
     case QMetaType::LongLong:
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        book.writeNumber(sheet, row, column, value.toDouble(),
-                         format.threeDecimals ? CellFormat::ThreeDecimals : CellFormat::General);
+        book.writeNumber(sheet, row, column, value.toDouble(), format.format);
         return;
     default:
         book.writeText(sheet, row, column, value.toString());

@@ -9,6 +9,8 @@ const QString ExceptionsSummary::kSheetName = QStringLiteral("Exceções");
 
 namespace {
 
+const QDate kDayZero(1899, 12, 30);
+
 QString number(double value)
 {
     return QString::number(value, 'f', 0);
@@ -87,11 +89,11 @@ const std::vector<ExceptionsSummary::Column>& ExceptionsSummary::columns()
         {QStringLiteral("Produto"), 32},
         {QStringLiteral("Caixa"), 20},
         {QStringLiteral("Lote"), 10},
-        {QStringLiteral("Movimentação"), 20},
-        {QStringLiteral("Validade"), 12},
+        {QStringLiteral("Movimentação"), 20, Shown::DateTime},
+        {QStringLiteral("Validade"), 12, Shown::Date},
         {QStringLiteral("Dias de Validade"), 12},
-        {QStringLiteral("Peso Líquido"), 13, true},
-        {QStringLiteral("Peso Bruto"), 13, true},
+        {QStringLiteral("Peso Líquido"), 13, Shown::Weight},
+        {QStringLiteral("Peso Bruto"), 13, Shown::Weight},
         {QStringLiteral("Linhas da Caixa"), 12},
         {QStringLiteral("Item"), 10},
         {QStringLiteral("Detalhe"), 60},
@@ -113,8 +115,9 @@ std::vector<std::vector<QVariant>> ExceptionsSummary::table(const std::vector<Sh
                         textOrEmpty(e.produto),
                         textOrEmpty(e.caixa),
                         optional(e.lote),
-                        e.movimentacao.isValid() ? QVariant(e.movimentacao) : QVariant(),
-                        e.validade.isValid() ? QVariant(e.validade) : QVariant(),
+                        optional(e.movimentacao),
+                        e.validade.isValid() ? QVariant(static_cast<double>(kDayZero.daysTo(e.validade)))
+                                             : QVariant(),
                         e.diasValidade ? QVariant(static_cast<double>(*e.diasValidade)) : QVariant(),
                         optional(e.peso),
                         optional(e.pesoBruto),

@@ -7,8 +7,8 @@
 // that make it one, fields separated by "; ". Numbers and dates as the module writes them
 // (decimal comma, dd/mm/yyyy).
 //
-// table() gives the rows of the workbook's sheet "Exceções": typed values (numbers, dates,
-// date-times, text; an empty QVariant for a missing value) under the headings of columns().
+// table() gives the rows of the workbook's sheet "Exceções": typed values (numbers, text; dates as
+// day counts; an empty QVariant for a missing value) under the headings of columns().
 
 #include "ShippingException.h"
 #include "ShippingExceptions.h"
@@ -22,11 +22,21 @@ namespace zarno::shipping {
 class ExceptionsSummary
 {
 public:
+    // How a column's numbers are shown: as they are, kilograms with three decimals, or day counts
+    // since 30/12/1899 as a date or a date with the time of day.
+    enum class Shown
+    {
+        Plain,
+        Weight,
+        Date,
+        DateTime
+    };
+
     struct Column
     {
         QString heading;
         double width = 12;
-        bool weight = false; // kilograms, shown with three decimals
+        Shown shown = Shown::Plain;
     };
 
     static QString text(const std::vector<ShippingException>& exceptions, const ShippingExceptions::Checks& checks);

@@ -4,7 +4,6 @@
 // list, order, client, product, box, entry lot) and the values that make it one.
 
 #include <QDate>
-#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -32,7 +31,7 @@ struct ShippingException
     QString caixa;
     std::optional<qint64> loteEntrada; // ID_LOTE_ENTRADA: none when the item has no entry lot
     std::optional<double> lote;        // NUMERO_LOTE of the entry lot
-    QDateTime movimentacao;
+    std::optional<double> movimentacao; // day count since 30/12/1899, the time of day as its fraction
     QDate validade;
     std::optional<qint64> diasValidade; // days from the movement date to the expiry date
     std::optional<double> peso;         // net weight, kg

@@ -6,6 +6,7 @@
 
 #include <QLocale>
 #include <QtMath>
+#include <cmath>
 #include <map>
 
 namespace zarno::shipping {
@@ -28,6 +29,13 @@ QString kilograms(double value)
 QString day(const QDate& date)
 {
     return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The date of a day count (read as a number: no time zone involved).
+QDate dateOf(double dayCount)
+{
+    static const QDate dayZero(1899, 12, 30);
+    return dayZero.addDays(static_cast<qint64>(std::floor(dayCount)));
 }
 
 // The statement's columns, found once by name.
@@ -89,11 +97,11 @@ ShippingException itemOf(const Columns& row)
         item.loteEntrada = row.loteEntrada.asInteger();
     item.lote = optionalNumber(row.lote);
     if (!row.movimentacao.isNull())
-        item.movimentacao = row.movimentacao.asDateTime();
+        item.movimentacao = row.movimentacao.asDayCount();
     if (!row.validade.isNull())
-        item.validade = row.validade.asDateTime().date();
-    if (item.movimentacao.isValid() && item.validade.isValid())
-        item.diasValidade = item.movimentacao.date().daysTo(item.validade);
+        item.validade = dateOf(row.validade.asDayCount());
+    if (item.movimentacao && item.validade.isValid())
+        item.diasValidade = dateOf(*item.movimentacao).daysTo(item.validade);
     item.peso = optionalNumber(row.peso);
     item.pesoBruto = optionalNumber(row.pesoBruto);
     item.linhasCaixa = static_cast<int>(row.linhasCaixa.asInteger());
@@ -169,14 +177,14 @@ std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const
         if (item.diasValidade && *item.diasValidade < 0) {
             add(item, ExceptionKind::LoteVencido,
                 QStringLiteral("Validade %1 anterior à movimentação %2 (vencido há %3 dia(s))")
-                    .arg(day(item.validade), day(item.movimentacao.date()))
+                    .arg(day(item.validade), day(dateOf(*item.movimentacao)))
                     .arg(-*item.diasValidade));
         } else if (item.diasValidade && *item.diasValidade < checks.minimumShelfDays) {
             add(item, ExceptionKind::ValidadeCurta,
                 QStringLiteral("Validade %1: restam %2 dia(s) na movimentação %3, mínimo %4")
                     .arg(day(item.validade))
                     .arg(*item.diasValidade)
-                    .arg(day(item.movimentacao.date()))
+                    .arg(day(dateOf(*item.movimentacao)))
                     .arg(checks.minimumShelfDays));
         }
         if (const QString fault = weightFault(item); !fault.isEmpty())

@@ -103,8 +103,15 @@ void setCriterion(TF_RExpedicao& w, const shipping::CriterionRow& row,
 std::vector<forms::TypedSheet::Column> exceptionColumns()
 {
     std::vector<forms::TypedSheet::Column> columns;
-    for (const shipping::ExceptionsSummary::Column& column : shipping::ExceptionsSummary::columns())
-        columns.push_back({column.heading, column.width, column.weight});
+    using Shown = shipping::ExceptionsSummary::Shown;
+    using Format = forms::WorkbookFile::CellFormat;
+    for (const shipping::ExceptionsSummary::Column& column : shipping::ExceptionsSummary::columns()) {
+        const Format format = column.shown == Shown::Weight     ? Format::ThreeDecimals
+                              : column.shown == Shown::Date     ? Format::Date
+                              : column.shown == Shown::DateTime ? Format::DateTime
+                                                                : Format::General;
+        columns.push_back({column.heading, column.width, format});
+    }
     return columns;
 }
 
