@@ -914,6 +914,16 @@ void ReportWorkbook::write(file::OutputFile& output, db::Query& rows, report::Re
     book.commit();
 }
 
+void ReportWorkbook::write(file::OutputFile& output, db::Query& rows, report::Report& layout,
+                           const std::vector<CriteriaLine>& criteria, const MoreSheets& moreSheets)
+{
+    WorkbookFile book(output);
+    writeSheets(book, rows, layout, criteria);
+    if (moreSheets)
+        moreSheets(book);
+    book.commit();
+}
+
 void ReportWorkbook::writeCsv(const QString& path, db::Query& rows)
 {
     QJsonArray columns;

@@ -29,6 +29,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -43,6 +44,8 @@ class OutputFile;
 }
 
 namespace zarno::forms {
+
+class WorkbookFile;
 
 class ReportWorkbook
 {
@@ -68,6 +71,12 @@ public:
     static void write(file::OutputFile& output, db::Query& rows, report::Report& layout,
                       const std::vector<CriteriaLine>& criteria);
     static void writeCsv(file::OutputFile& output, db::Query& rows);
+
+    // As write(output, ...), with more sheets after "Critérios": `moreSheets` adds them to the book
+    // before it is completed.
+    using MoreSheets = std::function<void(WorkbookFile& book)>;
+    static void write(file::OutputFile& output, db::Query& rows, report::Report& layout,
+                      const std::vector<CriteriaLine>& criteria, const MoreSheets& moreSheets);
 
     // The group footers' and the grand totals, as "Totais" holds them.
     static std::vector<TotalRow> totals(report::Report& layout);

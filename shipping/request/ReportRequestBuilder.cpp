@@ -218,6 +218,14 @@ ReportRequestBuilder::BaseChoice ReportRequestBuilder::chooseBase(const Shipping
             ReportLayout::Sintetico};
 }
 
+void ReportRequestBuilder::appendConditions(BoundStatement& statement, const ShippingCriteria& criteria)
+{
+    for (const Condition& condition : conditions(criteria)) {
+        statement.lines << condition.reportLines;
+        bindAll(statement, condition.params);
+    }
+}
+
 ReportRequest ReportRequestBuilder::build(const ShippingCriteria& criteria, const NotesProvider& notes)
 {
     ReportRequest request;

@@ -39,6 +39,11 @@ public:
 
     static ReportRequest build(const ShippingCriteria& criteria, const NotesProvider& notes = {});
 
+    // Appends to `statement` the report statement's condition line of every criterion that applies
+    // to the run, with its parameters: what build() adds to the report statement after its base.
+    // Other statements over the same tables restrict themselves to the run's items with it.
+    static void appendConditions(BoundStatement& statement, const ShippingCriteria& criteria);
+
     // The marker of the synthetic base statements that the order's detail columns
     // (request statement "SinteticoDetalhesColunas") replace.
     static const QString kDetailMarker;

@@ -4,6 +4,7 @@
 #include "ReportOutputs.h"
 #include "forms/ReportWorkbook.h"
 #include "forms/TNumEdit.h"
+#include "forms/TypedSheet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DatabaseError.h"
 #include "platform/db/Query.h"
@@ -19,7 +20,9 @@
 #include "shipping/RadioGroup.h"
 #include "shipping/ShippingRun.h"
 #include "shipping/TF_RExpedicao.h"
+#include "shipping/request/ExceptionsSummary.h"
 #include "shipping/request/ExplainJson.h"
+#include "shipping/request/ShippingExceptions.h"
 #include "shipping/request/StatementTexts.h"
 
 #include <QAbstractButton>
@@ -95,6 +98,21 @@ void setCriterion(TF_RExpedicao& w, const shipping::CriterionRow& row,
         c.to->setDateTime(value->end);
         break;
     }
+}
+
+std::vector<forms::TypedSheet::Column> exceptionColumns()
+{
+    std::vector<forms::TypedSheet::Column> columns;
+    using Shown = shipping::ExceptionsSummary::Shown;
+    using Format = forms::WorkbookFile::CellFormat;
+    for (const shipping::ExceptionsSummary::Column& column : shipping::ExceptionsSummary::columns()) {
+        const Format format = column.shown == Shown::Weight     ? Format::ThreeDecimals
+                              : column.shown == Shown::Date     ? Format::Date
+                              : column.shown == Shown::DateTime ? Format::DateTime
+                                                                : Format::General;
+        columns.push_back({column.heading, column.width, format});
+    }
+    return columns;
 }
 
 } // namespace
@@ -206,19 +224,53 @@ int ReportCommand::explain(TF_RExpedicao& w)
     return Done;
 }
 
+void ReportCommand::findExceptions(TF_RExpedicao& w)
+{
+    if (!m_options.excecoes || m_exceptions)
+        return;
+    const shipping::ShippingCriteria criteria = shipping::ShippingRun::criteriaOf(w);
+    m_exceptionChecks = shipping::ShippingExceptions::checksFor(criteria, m_options.validadeMinima);
+    m_exceptions = shipping::ShippingExceptions::find(QStringLiteral("Data_Base"), criteria, m_exceptionChecks);
+}
+
+// The summary on standard output, and the exit code the exceptions make of the run's.
+int ReportCommand::reportExceptions(int outcome)
+{
+    if (!m_options.excecoes || !m_exceptions)
+        return outcome;
+    m_out << shipping::ExceptionsSummary::text(*m_exceptions, m_exceptionChecks);
+    file::StandardOutput::finish(m_out);
+    return m_options.excecoesFalham && !m_exceptions->empty() ? ExceptionsFound : outcome;
+}
+
 int ReportCommand::report(TF_RExpedicao& w, ReportOutputs& outputs)
 {
     const ReportCommandOptions& o = m_options;
+    if (o.excecoes && !o.hasOutputs()) {
+        if (!shipping::ShippingRun::prepare(w, w.B_Visualiza))
+            return Stopped;
+        findExceptions(w);
+        return reportExceptions(Done);
+    }
     const shipping::ShippingRun::ScopedOutput output(
-        [&o, &outputs](TF_RExpedicao& window, const shipping::ReportRequest& request, bool) {
+        [this, &o, &outputs](TF_RExpedicao& window, const shipping::ReportRequest& request, bool) {
+            findExceptions(window); // before the files: the workbook holds them
             auto prepared = shipping::ShippingRun::reportFor(window, request);
             // Every file to its temporary file first; the targets are replaced only when all
             // of them, and the printing, succeeded.
             if (file::OutputFile* pdf = outputs.pdf())
                 report::PdfDevice::printTo(*prepared.report, *pdf);
-            if (file::OutputFile* workbook = outputs.workbook())
+            if (file::OutputFile* workbook = outputs.workbook()) {
+                forms::ReportWorkbook::MoreSheets exceptionsSheet;
+                if (m_exceptions)
+                    exceptionsSheet = [this](forms::WorkbookFile& book) {
+                        forms::TypedSheet::write(book, shipping::ExceptionsSummary::kSheetName, exceptionColumns(),
+                                                 shipping::ExceptionsSummary::table(*m_exceptions));
+                    };
                 forms::ReportWorkbook::write(*workbook, window.Q_Expedicao, *prepared.report,
-                                             forms::ReportWorkbook::printedCriteria(*prepared.report));
+                                             forms::ReportWorkbook::printedCriteria(*prepared.report),
+                                             exceptionsSheet);
+            }
             if (file::OutputFile* csv = outputs.csv())
                 forms::ReportWorkbook::writeCsv(*csv, window.Q_Expedicao);
             if (o.print) {
@@ -234,9 +286,10 @@ int ReportCommand::report(TF_RExpedicao& w, ReportOutputs& outputs)
     case shipping::ShippingRun::Outcome::Stopped:
         return Stopped;
     case shipping::ShippingRun::Outcome::NoRows:
-        return NoRows;
+        findExceptions(w); // items the report leaves out may be all there is
+        return reportExceptions(NoRows);
     case shipping::ShippingRun::Outcome::Reported:
-        return Done;
+        return reportExceptions(Done);
     }
     return Failed;
 }

@@ -34,6 +34,15 @@ double wholeNumber(const QString& option, const QString& text, bool minusAllowed
     return text.toDouble();
 }
 
+// Days of shelf life: a whole number from 1 to 36500, digits only.
+int days(const QString& option, const QString& text)
+{
+    const double value = wholeNumber(option, text, false);
+    if (value < 1 || value > 36500)
+        throw UsageError(option.toStdString() + ": a number of days from 1 to 36500: \"" + text.toStdString() + "\"");
+    return static_cast<int>(value);
+}
+
 QDate date(const QString& option, const QString& text)
 {
     const QDate value = QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -117,7 +126,8 @@ std::string criteriaAndOptionsUsage()
     for (const shipping::CriterionRow* row : shipping::CriteriaTable::windowOrder())
         items.push_back(std::string("[--") + row->key + " " + row->optionValue + "]");
     for (const char* option : {"[--sintetico]", "[--quebra linha|pedido]", "[--rastreabilidade]",
-                               "[--observacao]", "[--titulo TEXT]", "[--coluna desossa|producao]"})
+                               "[--observacao]", "[--titulo TEXT]", "[--coluna desossa|producao]",
+                               "[--excecoes [--validade-minima DIAS] [--excecoes-falham]]"})
         items.emplace_back(option);
     std::string text;
     std::string line = "   ";
@@ -146,6 +156,10 @@ void checkCombinations(const ReportCommandOptions& o)
         throw UsageError("--explain stands alone: no --pdf, --xlsx, --csv or --print with it");
     if (!o.queue.isEmpty() && !o.print)
         throw UsageError("--queue needs --print");
+    if (o.explain && o.excecoes)
+        throw UsageError("--explain stands alone: no --excecoes with it");
+    if ((o.validadeMinima > 0 || o.excecoesFalham) && !o.excecoes)
+        throw UsageError("--validade-minima and --excecoes-falham belong to --excecoes: give --excecoes");
 }
 
 } // namespace
@@ -158,8 +172,10 @@ const char* ReportCommandOptions::usage()
         "    (--explain | [--pdf OUT.pdf] [--xlsx OUT.xlsx] [--csv OUT.csv] [--print [--queue NAME]])\n"
         "  D is dd/mm/yyyy, DT is \"dd/mm/yyyy hh:mm:ss\"; the password may also come from "
         "ZARNO_PASSWORD.\n"
+        "  --excecoes writes the exceptions of the run's items on standard output (and the sheet "
+        "\"Exceções\" with --xlsx).\n"
         "  exit: 0 done, 1 no rows, 2 usage, 3 a check of the window stopped the run, 4 database or "
-        "output error\n";
+        "output error, 5 exceptions found with --excecoes-falham\n";
     return text.c_str();
 }
 
@@ -192,12 +208,15 @@ ReportCommandOptions ReportCommandOptions::parse(const QStringList& args)
         {"--xlsx", [&](const QString& v) { o.xlsx = v; }},
         {"--csv", [&](const QString& v) { o.csv = v; }},
         {"--queue", [&](const QString& v) { o.queue = v; }},
+        {"--validade-minima", [&](const QString& v) { o.validadeMinima = days("--validade-minima", v); }},
     };
     const std::map<QString, bool*> flags = {{"--sintetico", &o.sintetico},
                                             {"--rastreabilidade", &o.rastreabilidade},
                                             {"--observacao", &o.observacao},
                                             {"--explain", &o.explain},
-                                            {"--print", &o.print}};
+                                            {"--print", &o.print},
+                                            {"--excecoes", &o.excecoes},
+                                            {"--excecoes-falham", &o.excecoesFalham}};
     for (; i < args.size(); ++i) {
         const QString& option = args[i];
         if (const auto flag = flags.find(option); flag != flags.end()) {

@@ -54,6 +54,15 @@ struct ReportCommandOptions
     bool print = false;
     QString queue;
 
+    // The exceptions of the run's items: a summary on standard output and, with --xlsx, the sheet
+    // "Exceções"; the minimum shelf life in days (0: not checked); any exception ends the run with
+    // ReportCommand::ExceptionsFound when they fail it.
+    bool excecoes = false;
+    int validadeMinima = 0;
+    bool excecoesFalham = false;
+
+    bool hasOutputs() const { return !pdf.isEmpty() || !xlsx.isEmpty() || !csv.isEmpty() || print; }
+
     static ReportCommandOptions parse(const QStringList& arguments);
     static const char* usage();
 };

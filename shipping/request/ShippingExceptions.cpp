@@ -1,0 +1,240 @@
+#include "ShippingExceptions.h"
+
+#include "ReportRequestBuilder.h"
+#include "StatementTexts.h"
+#include "platform/db/Query.h"
+
+#include <QLocale>
+#include <QtMath>
+#include <cmath>
+#include <map>
+
+namespace zarno::shipping {
+
+namespace {
+
+using db::Value;
+
+qint64 grams(double kilograms)
+{
+    return qRound64(kilograms * 1000.0);
+}
+
+QString kilograms(double value)
+{
+    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
+    return brazil.toString(value, 'f', 3) + QStringLiteral(" kg");
+}
+
+QString day(const QDate& date)
+{
+    return date.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+// The date of a day count (read as a number: no time zone involved).
+QDate dateOf(double dayCount)
+{
+    static const QDate dayZero(1899, 12, 30);
+    return dayZero.addDays(static_cast<qint64>(std::floor(dayCount)));
+}
+
+// The statement's columns, found once by name.
+struct Columns
+{
+    explicit Columns(db::Query& rows)
+        : item(rows.fieldByName(QStringLiteral("ID_ITEM_PEDIDO_LOTE"))),
+          romaneio(rows.fieldByName(QStringLiteral("NUMERO_ROMANEIO"))),
+          pedido(rows.fieldByName(QStringLiteral("NUMERO_PEDIDO"))),
+          codigoCliente(rows.fieldByName(QStringLiteral("CODIGO_CLIENTE"))),
+          cliente(rows.fieldByName(QStringLiteral("RAZAO_CLIENTE"))),
+          codigoProduto(rows.fieldByName(QStringLiteral("COD_PRODUTO"))),
+          produto(rows.fieldByName(QStringLiteral("DESC_PRODUTO"))),
+          caixa(rows.fieldByName(QStringLiteral("CAIXA"))),
+          loteEntrada(rows.fieldByName(QStringLiteral("ID_LOTE_ENTRADA"))),
+          lote(rows.fieldByName(QStringLiteral("NUMERO_LOTE"))),
+          movimentacao(rows.fieldByName(QStringLiteral("MOVIMENTACAO"))),
+          validade(rows.fieldByName(QStringLiteral("VALIDADE"))),
+          peso(rows.fieldByName(QStringLiteral("PESO"))),
+          pesoBruto(rows.fieldByName(QStringLiteral("PESO_BRUTO"))),
+          linhasCaixa(rows.fieldByName(QStringLiteral("LINHAS_CAIXA")))
+    {}
+
+    db::Field& item;
+    db::Field& romaneio;
+    db::Field& pedido;
+    db::Field& codigoCliente;
+    db::Field& cliente;
+    db::Field& codigoProduto;
+    db::Field& produto;
+    db::Field& caixa;
+    db::Field& loteEntrada;
+    db::Field& lote;
+    db::Field& movimentacao;
+    db::Field& validade;
+    db::Field& peso;
+    db::Field& pesoBruto;
+    db::Field& linhasCaixa;
+};
+
+std::optional<double> optionalNumber(const db::Field& field)
+{
+    return field.isNull() ? std::nullopt : std::optional<double>(field.asFloat());
+}
+
+// The item of the current row, before it is sorted into kinds.
+ShippingException itemOf(const Columns& row)
+{
+    ShippingException item;
+    item.item = row.item.asInteger();
+    item.romaneio = optionalNumber(row.romaneio);
+    item.pedido = row.pedido.asFloat();
+    item.codigoCliente = row.codigoCliente.asFloat();
+    item.cliente = row.cliente.asString();
+    item.codigoProduto = optionalNumber(row.codigoProduto);
+    item.produto = row.produto.asString();
+    item.caixa = row.caixa.asString();
+    if (!row.loteEntrada.isNull())
+        item.loteEntrada = row.loteEntrada.asInteger();
+    item.lote = optionalNumber(row.lote);
+    if (!row.movimentacao.isNull())
+        item.movimentacao = row.movimentacao.asDayCount();
+    if (!row.validade.isNull())
+        item.validade = dateOf(row.validade.asDayCount());
+    if (item.movimentacao && item.validade.isValid())
+        item.diasValidade = dateOf(*item.movimentacao).daysTo(item.validade);
+    item.peso = optionalNumber(row.peso);
+    item.pesoBruto = optionalNumber(row.pesoBruto);
+    item.linhasCaixa = static_cast<int>(row.linhasCaixa.asInteger());
+    return item;
+}
+
+QString weightFault(const ShippingException& item)
+{
+    if (!item.peso)
+        return QStringLiteral("Peso líquido ausente");
+    if (grams(*item.peso) == 0)
+        return QStringLiteral("Peso líquido zero");
+    if (item.pesoBruto && grams(*item.pesoBruto) < grams(*item.peso))
+        return QStringLiteral("Peso bruto %1 menor que o peso líquido %2")
+            .arg(kilograms(*item.pesoBruto), kilograms(*item.peso));
+    return {};
+}
+
+QString boxWeights(const std::vector<ShippingException>& rows)
+{
+    QStringList weights;
+    for (const ShippingException& row : rows)
+        weights << (row.peso ? kilograms(*row.peso) : QStringLiteral("sem peso"));
+    return weights.join(QStringLiteral(" + "));
+}
+
+QString weightOf(const ShippingException& item)
+{
+    return item.peso ? kilograms(*item.peso) : QStringLiteral("sem peso");
+}
+
+} // namespace
+
+ShippingExceptions::Checks ShippingExceptions::checksFor(const ShippingCriteria& criteria, int minimumShelfDays)
+{
+    return {minimumShelfDays, criteria.rastreabilidade};
+}
+
+BoundStatement ShippingExceptions::statement(const ShippingCriteria& criteria, const Checks& checks)
+{
+    BoundStatement statement;
+    statement.lines = StatementTexts::block(criteria.teamMode ? QStringLiteral("ExcecoesItensEquipe")
+                                                              : QStringLiteral("ExcecoesItens"));
+    ReportRequestBuilder::appendConditions(statement, criteria);
+    statement.lines << StatementTexts::block(QStringLiteral("ExcecoesFechamento"));
+    statement.bind(QStringLiteral("EMPRESA"), Value::floating(criteria.empresa));
+    statement.bind(QStringLiteral("DIAS_VALIDADE"), Value::integer(std::max(checks.minimumShelfDays, 0)));
+    statement.bind(QStringLiteral("SEM_LOTE"), Value::integer(checks.withoutEntryLot ? 1 : 0));
+    return statement;
+}
+
+std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const Checks& checks)
+{
+    std::vector<ShippingException> items;
+    const Columns columns(opened);
+    for (opened.first(); !opened.eof(); opened.next())
+        items.push_back(itemOf(columns));
+
+    std::map<QString, std::vector<ShippingException>> boxes;
+    for (const ShippingException& item : items) {
+        if (item.linhasCaixa > 1)
+            boxes[item.caixa].push_back(item);
+    }
+
+    std::vector<ShippingException> found;
+    found.reserve(items.size());
+    auto add = [&found](ShippingException item, ExceptionKind kind, const QString& detail) {
+        item.kind = kind;
+        item.detalhe = detail;
+        found.push_back(std::move(item));
+    };
+    for (const ShippingException& item : items) {
+        if (item.diasValidade && *item.diasValidade < 0) {
+            add(item, ExceptionKind::LoteVencido,
+                QStringLiteral("Validade %1 anterior à movimentação %2 (vencido há %3 dia(s))")
+                    .arg(day(item.validade), day(dateOf(*item.movimentacao)))
+                    .arg(-*item.diasValidade));
+        } else if (item.diasValidade && *item.diasValidade < checks.minimumShelfDays) {
+            add(item, ExceptionKind::ValidadeCurta,
+                QStringLiteral("Validade %1: restam %2 dia(s) na movimentação %3, mínimo %4")
+                    .arg(day(item.validade))
+                    .arg(*item.diasValidade)
+                    .arg(day(dateOf(*item.movimentacao)))
+                    .arg(checks.minimumShelfDays));
+        }
+        if (const QString fault = weightFault(item); !fault.isEmpty())
+            add(item, ExceptionKind::PesoInvalido, fault);
+        if (item.linhasCaixa > 1) {
+            const std::vector<ShippingException>& rows = boxes[item.caixa];
+            add(item, ExceptionKind::CaixaRepetida,
+                QStringLiteral("Caixa em %1 linhas (pesos %2); esta linha %3")
+                    .arg(item.linhasCaixa)
+                    .arg(boxWeights(rows), weightOf(item)));
+        }
+        if (checks.withoutEntryLot && !item.loteEntrada)
+            add(item, ExceptionKind::SemLoteEntrada,
+                QStringLiteral("Sem lote de entrada: fora do relatório com rastreabilidade"));
+    }
+    return found;
+}
+
+std::vector<ShippingException> ShippingExceptions::find(const QString& database, const ShippingCriteria& criteria,
+                                                        const Checks& checks)
+{
+    db::Query query(database);
+    statement(criteria, checks).applyTo(query);
+    query.open();
+    return read(query, checks);
+}
+
+const std::vector<ExceptionKind>& ShippingExceptions::kinds()
+{
+    static const std::vector<ExceptionKind> all = {ExceptionKind::LoteVencido, ExceptionKind::ValidadeCurta,
+                                                   ExceptionKind::PesoInvalido, ExceptionKind::CaixaRepetida,
+                                                   ExceptionKind::SemLoteEntrada};
+    return all;
+}
+
+QString ShippingExceptions::kindName(ExceptionKind kind)
+{
+    switch (kind) {
+    case ExceptionKind::LoteVencido:
+        return QStringLiteral("Lote vencido");
+    case ExceptionKind::ValidadeCurta:
+        return QStringLiteral("Validade curta");
+    case ExceptionKind::PesoInvalido:
+        return QStringLiteral("Peso inválido");
+    case ExceptionKind::CaixaRepetida:
+        return QStringLiteral("Caixa repetida");
+    case ExceptionKind::SemLoteEntrada:
+        return QStringLiteral("Sem lote de entrada");
+    }
+    return {};
+}
+
+} // namespace zarno::shipping
