@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -182,10 +183,41 @@ PrintTotals printEveryCompany(const QString& directory)
     return totals;
 }
 
+constexpr int kFloorPages = 1000;
+
 double floorPagesPerSecond(const QString& directory)
 {
-    constexpr int kPages = 1000;
-    return kPages / report::bench::floorSeconds(kPages, directory + QStringLiteral("/floor.pdf"));
+    return kFloorPages / report::bench::floorSeconds(kFloorPages, directory + QStringLiteral("/floor.pdf"));
+}
+
+// Words of a PDF's text layer as pdftotext gives them (runs of non-blanks); -1 without pdftotext.
+qint64 wordsOf(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForStarted() || !text.waitForFinished(-1) || text.exitCode() != 0)
+        return -1;
+    const QByteArray out = text.readAllStandardOutput();
+    qint64 words = 0;
+    bool inWord = false;
+    for (char c : out) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+        words += !blank && !inWord;
+        inWord = !blank;
+    }
+    return words;
+}
+
+qint64 everyCompanysWords(const QString& directory)
+{
+    qint64 words = 0;
+    for (int empresa : kCompanies) {
+        const qint64 company = wordsOf(QStringLiteral("%1/empresa-%2.pdf").arg(directory).arg(empresa));
+        if (company < 0)
+            return -1;
+        words += company;
+    }
+    return words;
 }
 
 void BM_AnalyticPdf(benchmark::State& state)
@@ -213,6 +245,17 @@ void BM_AnalyticPdf(benchmark::State& state)
         state.counters["pages_per_s"] = pagesPerSecond;
         state.counters["floor_pages_per_s"] = floor;
         state.counters["report_to_floor"] = pagesPerSecond / floor;
+        // The pages are not equally dense: the same ratio per printed word (pages per CPU second
+        // times words a page of the text layer).
+        const qint64 words = everyCompanysWords(dir.path());
+        const qint64 floorWords = wordsOf(dir.filePath("floor.pdf"));
+        if (words > 0 && floorWords > 0) {
+            const double wordsPerPage = double(words) / totals.pages;
+            const double floorWordsPerPage = double(floorWords) / kFloorPages;
+            state.counters["words_per_page"] = wordsPerPage;
+            state.counters["floor_words_per_page"] = floorWordsPerPage;
+            state.counters["per_word_to_floor"] = pagesPerSecond * wordsPerPage / (floor * floorWordsPerPage);
+        }
     }
 }
 BENCHMARK(BM_AnalyticPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -353,9 +396,12 @@ void BM_FirstPreviewPage(benchmark::State& state)
 BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Child modes: "print" prints every company's report; "fetch" only opens the statements and
-// fetches every row.
+// fetches every row; "floor" writes `scale` pages of the engine's floor. Under callgrind,
+// --toggle-collect='*printEveryCompany*' (or '*floorSeconds*') counts the printing alone.
 int runChild(const QString& mode, std::int64_t scale, const QString& directory)
 {
+    if (mode == QStringLiteral("floor"))
+        return report::bench::floorSeconds(int(scale), directory + QStringLiteral("/floor.pdf")) > 0 ? 0 : 1;
     auto database = login(demoFile(scale));
     bool done = false;
     if (mode == QStringLiteral("print")) {
