@@ -247,7 +247,9 @@ void ReportControl::setChildReport(std::unique_ptr<Report> child)
 
 ReportControl* ReportControl::find(const QString& name)
 {
-    if (m_name.compare(name, Qt::CaseInsensitive) == 0)
+    // Names of another length never match, whatever their case: most controls are passed over
+    // without comparing a character.
+    if (m_name.size() == name.size() && m_name.compare(name, Qt::CaseInsensitive) == 0)
         return this;
     for (auto& child : m_children)
         if (ReportControl* found = child->find(name))
