@@ -163,10 +163,10 @@ struct PrintTotals
 };
 
 // Every company's report to PDF, the PDF device's path (generate, then write).
-PrintTotals printEveryCompany(const QString& directory)
+PrintTotals printCompanies(const QString& directory, const std::vector<int>& companies)
 {
     PrintTotals totals;
-    for (int empresa : kCompanies) {
+    for (int empresa : companies) {
         CpuClock cpu;
         QElapsedTimer wall;
         cpu.start();
@@ -181,6 +181,11 @@ PrintTotals printEveryCompany(const QString& directory)
         totals.rows += company.rowsFetched();
     }
     return totals;
+}
+
+PrintTotals printEveryCompany(const QString& directory)
+{
+    return printCompanies(directory, std::vector<int>(std::begin(kCompanies), std::end(kCompanies)));
 }
 
 constexpr int kFloorPages = 1000;
@@ -395,14 +400,48 @@ void BM_FirstPreviewPage(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Child modes: "print" prints every company's report; "fetch" only opens the statements and
-// fetches every row; "floor" writes `scale` pages of the engine's floor. Under callgrind,
-// --toggle-collect='*printEveryCompany*' (or '*floorSeconds*') counts the printing alone.
-int runChild(const QString& mode, std::int64_t scale, const QString& directory)
+// The parts counted by instruction counts (callgrind --toggle-collect='*countedPrint*' or
+// '*countedFloor*'), after the same warm-up as BM_AnalyticPdf.
+__attribute__((noinline)) int countedPrint(const QString& directory, const std::vector<int>& companies)
 {
-    if (mode == QStringLiteral("floor"))
-        return report::bench::floorSeconds(int(scale), directory + QStringLiteral("/floor.pdf")) > 0 ? 0 : 1;
+    return printCompanies(directory, companies).pages;
+}
+
+__attribute__((noinline)) double countedFloor(int pages, const QString& directory)
+{
+    return report::bench::floorSeconds(pages, directory + QStringLiteral("/floor.pdf"));
+}
+
+void warmUp(const QString& directory, bool report)
+{
+    report::bench::floorSeconds(50, directory + QStringLiteral("/warm.pdf"));
+    if (report) {
+        CompanyReport warm(kCompanies[3]);
+        report::ReportDocument document;
+        warm.layout().generate(document);
+    }
+}
+
+// Child modes: "print" prints every company's report; "fetch" only opens the statements and
+// fetches every row. For instruction counts: "count" warms up, then prints the companies of
+// --child-companies (default all; "4" or "1,3"); "floor" warms up, then writes `scale` pages of
+// the engine's floor.
+int runChild(const QString& mode, std::int64_t scale, const QString& directory, const QString& companies)
+{
+    if (mode == QStringLiteral("floor")) {
+        warmUp(directory, false);
+        return countedFloor(int(scale), directory) > 0 ? 0 : 1;
+    }
     auto database = login(demoFile(scale));
+    if (mode == QStringLiteral("count")) {
+        std::vector<int> chosen;
+        for (const QString& company : companies.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            chosen.push_back(company.toInt());
+        if (chosen.empty())
+            chosen.assign(std::begin(kCompanies), std::end(kCompanies));
+        warmUp(directory, true);
+        return countedPrint(directory, chosen) > 0 ? 0 : 1;
+    }
     bool done = false;
     if (mode == QStringLiteral("print")) {
         done = printEveryCompany(directory).pages > 0;
@@ -427,7 +466,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
-    QString childMode, childDir;
+    QString childMode, childDir, childCompanies;
     std::int64_t childScale = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)
@@ -436,9 +475,11 @@ int main(int argc, char** argv)
             childScale = std::atoll(argv[i] + 14);
         else if (std::strncmp(argv[i], "--child-dir=", 12) == 0)
             childDir = QString::fromLocal8Bit(argv[i] + 12);
+        else if (std::strncmp(argv[i], "--child-companies=", 18) == 0)
+            childCompanies = QString::fromLatin1(argv[i] + 18);
     }
     if (!childMode.isEmpty())
-        return runChild(childMode, childScale, childDir);
+        return runChild(childMode, childScale, childDir, childCompanies);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
