@@ -163,7 +163,9 @@ struct PrintTotals
 };
 
 // Every company's report to PDF, the PDF device's path (generate, then write).
-PrintTotals printCompanies(const QString& directory, const std::vector<int>& companies)
+// `pageLimit` > 0: each company's report ends after that many pages (the instruction counts of
+// two limits, subtracted, give what the pages between them cost).
+PrintTotals printCompanies(const QString& directory, const std::vector<int>& companies, int pageLimit = 0)
 {
     PrintTotals totals;
     for (int empresa : companies) {
@@ -173,7 +175,12 @@ PrintTotals printCompanies(const QString& directory, const std::vector<int>& com
         wall.start();
         CompanyReport company(empresa);
         report::ReportDocument document;
-        company.layout().generate(document);
+        try {
+            company.layout().generate(document, [pageLimit](const report::ReportDocument& d) {
+                return pageLimit <= 0 || d.pageCount() < pageLimit;
+            });
+        } catch (const report::ReportCancelled&) {
+        }
         report::PdfDevice::write(document, QStringLiteral("%1/empresa-%2.pdf").arg(directory).arg(empresa));
         totals.cpuSeconds += cpu.elapsed() / 1000.0;
         totals.wallSeconds += wall.nsecsElapsed() / 1e9;
@@ -402,9 +409,10 @@ BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The parts counted by instruction counts (callgrind --toggle-collect='*countedPrint*' or
 // '*countedFloor*'), after the same warm-up as BM_AnalyticPdf.
-__attribute__((noinline)) int countedPrint(const QString& directory, const std::vector<int>& companies)
+__attribute__((noinline)) int countedPrint(const QString& directory, const std::vector<int>& companies,
+                                           int pageLimit)
 {
-    return printCompanies(directory, companies).pages;
+    return printCompanies(directory, companies, pageLimit).pages;
 }
 
 __attribute__((noinline)) double countedFloor(int pages, const QString& directory)
@@ -424,9 +432,10 @@ void warmUp(const QString& directory, bool report)
 
 // Child modes: "print" prints every company's report; "fetch" only opens the statements and
 // fetches every row. For instruction counts: "count" warms up, then prints the companies of
-// --child-companies (default all; "4" or "1,3"); "floor" warms up, then writes `scale` pages of
-// the engine's floor.
-int runChild(const QString& mode, std::int64_t scale, const QString& directory, const QString& companies)
+// --child-companies (default all; "4" or "1,3"), each up to --child-pages when given; "floor"
+// warms up, then writes `scale` pages of the engine's floor.
+int runChild(const QString& mode, std::int64_t scale, const QString& directory, const QString& companies,
+             int pageLimit)
 {
     if (mode == QStringLiteral("floor")) {
         warmUp(directory, false);
@@ -440,7 +449,7 @@ int runChild(const QString& mode, std::int64_t scale, const QString& directory, 
         if (chosen.empty())
             chosen.assign(std::begin(kCompanies), std::end(kCompanies));
         warmUp(directory, true);
-        return countedPrint(directory, chosen) > 0 ? 0 : 1;
+        return countedPrint(directory, chosen, pageLimit) > 0 ? 0 : 1;
     }
     bool done = false;
     if (mode == QStringLiteral("print")) {
@@ -467,6 +476,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
     QString childMode, childDir, childCompanies;
+    int childPages = 0;
     std::int64_t childScale = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)
@@ -477,9 +487,11 @@ int main(int argc, char** argv)
             childDir = QString::fromLocal8Bit(argv[i] + 12);
         else if (std::strncmp(argv[i], "--child-companies=", 18) == 0)
             childCompanies = QString::fromLatin1(argv[i] + 18);
+        else if (std::strncmp(argv[i], "--child-pages=", 14) == 0)
+            childPages = std::atoi(argv[i] + 14);
     }
     if (!childMode.isEmpty())
-        return runChild(childMode, childScale, childDir, childCompanies);
+        return runChild(childMode, childScale, childDir, childCompanies, childPages);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

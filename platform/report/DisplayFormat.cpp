@@ -122,7 +122,8 @@ NumberFormat parseNumberFormat(const QString& format)
 constexpr qsizetype kRememberedFormats = 256;
 
 template <typename Parsed>
-const Parsed& remembered(QHash<QString, Parsed>& store, const QString& format, Parsed (*parse)(const QString&))
+const Parsed& remembered(QHash<QString, Parsed>& store, const QString& format,
+                         Parsed (*parse)(const QString&))
 {
     auto it = store.constFind(format);
     if (it != store.constEnd())
@@ -186,10 +187,10 @@ bool isZeroWhenRounded(double magnitude, int decimals)
     return std::round(magnitude * std::pow(10.0, decimals)) == 0.0;
 }
 
-const QString kMonthShort[] = {
-    QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"), QStringLiteral("abr"),
-    QStringLiteral("mai"), QStringLiteral("jun"), QStringLiteral("jul"), QStringLiteral("ago"),
-    QStringLiteral("set"), QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
+const QString kMonthShort[] = {QStringLiteral("jan"), QStringLiteral("fev"), QStringLiteral("mar"),
+                               QStringLiteral("abr"), QStringLiteral("mai"), QStringLiteral("jun"),
+                               QStringLiteral("jul"), QStringLiteral("ago"), QStringLiteral("set"),
+                               QStringLiteral("out"), QStringLiteral("nov"), QStringLiteral("dez")};
 const QString kMonthLong[] = {
     QStringLiteral("janeiro"), QStringLiteral("fevereiro"), QStringLiteral("março"),
     QStringLiteral("abril"),   QStringLiteral("maio"),      QStringLiteral("junho"),
@@ -270,7 +271,10 @@ DateFormat parseDateFormat(const QString& format)
         }
         const int n = runLength(format, i);
         if (c == QLatin1Char('d')) {
-            add(n == 1 ? DatePart::Day : n == 2 ? DatePart::DayTwo : n == 3 ? DatePart::DayShort : DatePart::DayLong);
+            add(n == 1   ? DatePart::Day
+                : n == 2 ? DatePart::DayTwo
+                : n == 3 ? DatePart::DayShort
+                         : DatePart::DayLong);
             lastWasHour = false;
         } else if (c == QLatin1Char('m')) {
             if (n <= 2 && lastWasHour)

@@ -205,8 +205,8 @@ private:
         const ReportControl* control = nullptr;
         double total = 0;
         bool resolved = false;
-        QString resetGroup;         // as last looked up
-        std::vector<char> resets;   // by group: whether its break resets the sum
+        QString resetGroup;       // as last looked up
+        std::vector<char> resets; // by group: whether its break resets the sum
     };
 
     // Whether the break of `group` resets the sum; the groups are looked up again only when the
