@@ -6,7 +6,9 @@
 //
 //   BM_AnalyticPdf       every company's report to PDF at scale 100,000: pages, rows, pages per
 //                        CPU second, and its ratio to the engine's floor (bench/report's reference
-//                        floor, pages per CPU second, run before and after in this process)
+//                        floor, pages per CPU second, run before and after in this process); with
+//                        pdftotext installed, the words a page of both text layers and the ratio
+//                        per printed word (pages per CPU second times words a page)
 //   BM_PeakMemory        peak resident memory of a child process printing every company's report
 //                        at scale 10,000 and at 100,000, beside a child that only opens the same
 //                        statements and fetches every row (the query's own share of the peak)
@@ -18,6 +20,7 @@
 //                        statements to the page drawn
 //
 // Run: build-bench/bench/bench_shipping_report --benchmark_counters_tabular=true
+// Instruction counts: the child modes "count" and "floor" at the end of this file.
 #include "ReferenceReport.h"
 #include "data/U_ZARNO.h"
 #include "platform/db/Database.h"
