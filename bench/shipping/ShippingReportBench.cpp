@@ -6,7 +6,9 @@
 //
 //   BM_AnalyticPdf       every company's report to PDF at scale 100,000: pages, rows, pages per
 //                        CPU second, and its ratio to the engine's floor (bench/report's reference
-//                        floor, pages per CPU second, run before and after in this process)
+//                        floor, pages per CPU second, run before and after in this process); with
+//                        pdftotext installed, the words a page of both text layers and the ratio
+//                        per printed word (pages per CPU second times words a page)
 //   BM_PeakMemory        peak resident memory of a child process printing every company's report
 //                        at scale 10,000 and at 100,000, beside a child that only opens the same
 //                        statements and fetches every row (the query's own share of the peak)
@@ -18,6 +20,7 @@
 //                        statements to the page drawn
 //
 // Run: build-bench/bench/bench_shipping_report --benchmark_counters_tabular=true
+// Instruction counts: the child modes "count" and "floor" at the end of this file.
 #include "ReferenceReport.h"
 #include "data/U_ZARNO.h"
 #include "platform/db/Database.h"
@@ -39,6 +42,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -162,17 +166,24 @@ struct PrintTotals
 };
 
 // Every company's report to PDF, the PDF device's path (generate, then write).
-PrintTotals printEveryCompany(const QString& directory)
+// `pageLimit` > 0: each company's report ends after that many pages (the instruction counts of
+// two limits, subtracted, give what the pages between them cost).
+PrintTotals printCompanies(const QString& directory, const std::vector<int>& companies, int pageLimit = 0)
 {
     PrintTotals totals;
-    for (int empresa : kCompanies) {
+    for (int empresa : companies) {
         CpuClock cpu;
         QElapsedTimer wall;
         cpu.start();
         wall.start();
         CompanyReport company(empresa);
         report::ReportDocument document;
-        company.layout().generate(document);
+        try {
+            company.layout().generate(document, [pageLimit](const report::ReportDocument& d) {
+                return pageLimit <= 0 || d.pageCount() < pageLimit;
+            });
+        } catch (const report::ReportCancelled&) {
+        }
         report::PdfDevice::write(document, QStringLiteral("%1/empresa-%2.pdf").arg(directory).arg(empresa));
         totals.cpuSeconds += cpu.elapsed() / 1000.0;
         totals.wallSeconds += wall.nsecsElapsed() / 1e9;
@@ -182,10 +193,46 @@ PrintTotals printEveryCompany(const QString& directory)
     return totals;
 }
 
+PrintTotals printEveryCompany(const QString& directory)
+{
+    return printCompanies(directory, std::vector<int>(std::begin(kCompanies), std::end(kCompanies)));
+}
+
+constexpr int kFloorPages = 1000;
+
 double floorPagesPerSecond(const QString& directory)
 {
-    constexpr int kPages = 1000;
-    return kPages / report::bench::floorSeconds(kPages, directory + QStringLiteral("/floor.pdf"));
+    return kFloorPages / report::bench::floorSeconds(kFloorPages, directory + QStringLiteral("/floor.pdf"));
+}
+
+// Words of a PDF's text layer as pdftotext gives them (runs of non-blanks); -1 without pdftotext.
+qint64 wordsOf(const QString& pdf)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForStarted() || !text.waitForFinished(-1) || text.exitCode() != 0)
+        return -1;
+    const QByteArray out = text.readAllStandardOutput();
+    qint64 words = 0;
+    bool inWord = false;
+    for (char c : out) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r' || c == '\f' || c == '\v';
+        words += !blank && !inWord;
+        inWord = !blank;
+    }
+    return words;
+}
+
+qint64 everyCompanysWords(const QString& directory)
+{
+    qint64 words = 0;
+    for (int empresa : kCompanies) {
+        const qint64 company = wordsOf(QStringLiteral("%1/empresa-%2.pdf").arg(directory).arg(empresa));
+        if (company < 0)
+            return -1;
+        words += company;
+    }
+    return words;
 }
 
 void BM_AnalyticPdf(benchmark::State& state)
@@ -213,6 +260,17 @@ void BM_AnalyticPdf(benchmark::State& state)
         state.counters["pages_per_s"] = pagesPerSecond;
         state.counters["floor_pages_per_s"] = floor;
         state.counters["report_to_floor"] = pagesPerSecond / floor;
+        // The pages are not equally dense: the same ratio per printed word (pages per CPU second
+        // times words a page of the text layer).
+        const qint64 words = everyCompanysWords(dir.path());
+        const qint64 floorWords = wordsOf(dir.filePath("floor.pdf"));
+        if (words > 0 && floorWords > 0) {
+            const double wordsPerPage = double(words) / totals.pages;
+            const double floorWordsPerPage = double(floorWords) / kFloorPages;
+            state.counters["words_per_page"] = wordsPerPage;
+            state.counters["floor_words_per_page"] = floorWordsPerPage;
+            state.counters["per_word_to_floor"] = pagesPerSecond * wordsPerPage / (floor * floorWordsPerPage);
+        }
     }
 }
 BENCHMARK(BM_AnalyticPdf)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
@@ -352,11 +410,50 @@ void BM_FirstPreviewPage(benchmark::State& state)
 }
 BENCHMARK(BM_FirstPreviewPage)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// Child modes: "print" prints every company's report; "fetch" only opens the statements and
-// fetches every row.
-int runChild(const QString& mode, std::int64_t scale, const QString& directory)
+// The parts counted by instruction counts (callgrind --toggle-collect='*countedPrint*' or
+// '*countedFloor*'), after the same warm-up as BM_AnalyticPdf.
+__attribute__((noinline)) int countedPrint(const QString& directory, const std::vector<int>& companies,
+                                           int pageLimit)
 {
+    return printCompanies(directory, companies, pageLimit).pages;
+}
+
+__attribute__((noinline)) double countedFloor(int pages, const QString& directory)
+{
+    return report::bench::floorSeconds(pages, directory + QStringLiteral("/floor.pdf"));
+}
+
+void warmUp(const QString& directory, bool report)
+{
+    report::bench::floorSeconds(50, directory + QStringLiteral("/warm.pdf"));
+    if (report) {
+        CompanyReport warm(kCompanies[3]);
+        report::ReportDocument document;
+        warm.layout().generate(document);
+    }
+}
+
+// Child modes: "print" prints every company's report; "fetch" only opens the statements and
+// fetches every row. For instruction counts: "count" warms up, then prints the companies of
+// --child-companies (default all; "4" or "1,3"), each up to --child-pages when given; "floor"
+// warms up, then writes `scale` pages of the engine's floor.
+int runChild(const QString& mode, std::int64_t scale, const QString& directory, const QString& companies,
+             int pageLimit)
+{
+    if (mode == QStringLiteral("floor")) {
+        warmUp(directory, false);
+        return countedFloor(int(scale), directory) > 0 ? 0 : 1;
+    }
     auto database = login(demoFile(scale));
+    if (mode == QStringLiteral("count")) {
+        std::vector<int> chosen;
+        for (const QString& company : companies.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            chosen.push_back(company.toInt());
+        if (chosen.empty())
+            chosen.assign(std::begin(kCompanies), std::end(kCompanies));
+        warmUp(directory, true);
+        return countedPrint(directory, chosen, pageLimit) > 0 ? 0 : 1;
+    }
     bool done = false;
     if (mode == QStringLiteral("print")) {
         done = printEveryCompany(directory).pages > 0;
@@ -381,7 +478,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     g_self = QCoreApplication::applicationFilePath();
-    QString childMode, childDir;
+    QString childMode, childDir, childCompanies;
+    int childPages = 0;
     std::int64_t childScale = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--child=", 8) == 0)
@@ -390,9 +488,13 @@ int main(int argc, char** argv)
             childScale = std::atoll(argv[i] + 14);
         else if (std::strncmp(argv[i], "--child-dir=", 12) == 0)
             childDir = QString::fromLocal8Bit(argv[i] + 12);
+        else if (std::strncmp(argv[i], "--child-companies=", 18) == 0)
+            childCompanies = QString::fromLatin1(argv[i] + 18);
+        else if (std::strncmp(argv[i], "--child-pages=", 14) == 0)
+            childPages = std::atoi(argv[i] + 14);
     }
     if (!childMode.isEmpty())
-        return runChild(childMode, childScale, childDir);
+        return runChild(childMode, childScale, childDir, childCompanies, childPages);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

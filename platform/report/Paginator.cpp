@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QTextLayout>
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <unordered_map>
 #include <vector>
@@ -25,10 +26,16 @@ namespace {
 constexpr double kReferenceDpi = 1200.0;
 constexpr double kMmPerPixel = kMmPerInch / kReferenceDpi;
 
+// What identifies a font's advances on the reference surface.
+QString measureKey(const QFont& font)
+{
+    return font.key() + QStringLiteral("@%1dpi").arg(kReferenceDpi);
+}
+
 struct FontInfo
 {
     FontInfo(int documentIndex, const QFont& f, QPaintDevice* reference)
-        : index(documentIndex), font(f), metrics(f, reference), measure(metrics),
+        : index(documentIndex), font(f), metrics(f, reference), measure(metrics, measureKey(f)),
           lineHeight(metrics.height() * kMmPerPixel), widestGlyph(metrics.maxWidth() * kMmPerPixel),
           ascent(metrics.ascent() * kMmPerPixel)
     {}
@@ -150,10 +157,8 @@ public:
 
     void resetSums(int group)
     {
-        const QString& name = m_report.groups()[group]->name();
         for (Sum& sum : m_sums)
-            if (!sum.control->resetGroup().isEmpty() &&
-                sum.control->resetGroup().compare(name, Qt::CaseInsensitive) == 0)
+            if (resetBy(sum, group))
                 sum.total = 0;
     }
 
@@ -197,9 +202,28 @@ private:
 
     struct Sum
     {
-        const ReportControl* control;
-        double total;
+        const ReportControl* control = nullptr;
+        double total = 0;
+        bool resolved = false;
+        QString resetGroup;       // as last looked up
+        std::vector<char> resets; // by group: whether its break resets the sum
     };
+
+    // Whether the break of `group` resets the sum; the groups are looked up again only when the
+    // control names another.
+    bool resetBy(Sum& sum, int group)
+    {
+        const QString& name = sum.control->resetGroup();
+        if (!sum.resolved || name != sum.resetGroup) {
+            const auto& groups = m_report.groups();
+            sum.resets.assign(groups.size(), 0);
+            for (std::size_t g = 0; g < groups.size(); ++g)
+                sum.resets[g] = !name.isEmpty() && groups[g]->name().compare(name, Qt::CaseInsensitive) == 0;
+            sum.resetGroup = name;
+            sum.resolved = true;
+        }
+        return group >= 0 && group < static_cast<int>(sum.resets.size()) && sum.resets[group];
+    }
 
     struct Column
     {
@@ -210,8 +234,11 @@ private:
 
     void collectSums(const ReportControl& control)
     {
-        if (control.kind() == ControlKind::Sum)
-            m_sums.push_back({&control, 0.0});
+        if (control.kind() == ControlKind::Sum) {
+            Sum sum;
+            sum.control = &control;
+            m_sums.push_back(std::move(sum));
+        }
         for (const auto& child : control.children())
             collectSums(*child);
     }
@@ -648,9 +675,16 @@ private:
     double pointSize(int font) override { return fontAt(font).font.pointSizeF(); }
     int resized(int font, double points) override
     {
+        // Shrinking goes in half-point steps from the same few fonts: each size is looked up once.
+        const std::int64_t key = (std::int64_t(font) << 32) | std::uint32_t(std::llround(points * 1000));
+        auto it = m_resized.find(key);
+        if (it != m_resized.end())
+            return it->second;
         QFont f = fontAt(font).font;
         f.setPointSizeF(points);
-        return fontInfo(f).index;
+        const int index = fontInfo(f).index;
+        m_resized.emplace(key, index);
+        return index;
     }
     double width(int font, const QString& text) override { return fontAt(font).measure.width(text) * kMmPerPixel; }
     double ascent(int font) override { return fontAt(font).ascent; }
@@ -943,6 +977,7 @@ private:
     std::unordered_map<QString, FontInfo> m_fonts;
     std::unordered_map<const ReportControl*, std::pair<QFont, FontInfo*>> m_controlFonts;
     std::vector<FontInfo*> m_fontsByIndex;            // by the document's font index
+    std::unordered_map<std::int64_t, int> m_resized;  // (font index, size in thousandths of a point)
     std::vector<TextFitter::Candidate> m_candidates; // of the band being laid out
 };
 

@@ -22,6 +22,20 @@ std::unique_ptr<ReportControl> make(ControlKind kind, const QString& name, doubl
     return control;
 }
 
+// Names compared without regard to case. Names of another length or ending in another letter
+// ("ppLabel32", "ppLabel33") never match: most controls are passed over without comparing the rest.
+bool sameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (a.isEmpty())
+        return true;
+    const QChar last = a.back();
+    if (!last.isSurrogate() && last.toCaseFolded() != b.back().toCaseFolded())
+        return false;
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 ReportControl::ReportControl(ControlKind kind, const QString& name)
@@ -247,7 +261,7 @@ void ReportControl::setChildReport(std::unique_ptr<Report> child)
 
 ReportControl* ReportControl::find(const QString& name)
 {
-    if (m_name.compare(name, Qt::CaseInsensitive) == 0)
+    if (sameName(m_name, name))
         return this;
     for (auto& child : m_children)
         if (ReportControl* found = child->find(name))

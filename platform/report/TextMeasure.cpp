@@ -6,28 +6,42 @@ namespace {
 const QString kSummable = QStringLiteral("0123456789 .,-+/:%()");
 } // namespace
 
-TextMeasure::TextMeasure(const QFontMetricsF& metrics) : m_metrics(metrics)
+TextMeasure::TextMeasure(const QFontMetricsF& metrics) : m_metrics(metrics), m_advance(checkAdditive()) {}
+
+TextMeasure::TextMeasure(const QFontMetricsF& metrics, const QString& fontKey) : m_metrics(metrics)
 {
-    m_advance.fill(-1);
-    checkAdditive();
+    constexpr qsizetype kRememberedFonts = 256; // forgotten all at once past this many
+    thread_local QHash<QString, Advances> known;
+    auto it = known.constFind(fontKey);
+    if (it == known.constEnd()) {
+        if (known.size() >= kRememberedFonts)
+            known.clear();
+        it = known.insert(fontKey, checkAdditive());
+    }
+    m_advance = it.value();
 }
 
 // Keeps the advances only if every pair of the characters measures as the sum of its two: then
-// no kerning or substitution applies among them and any run of them measures as its sum.
-void TextMeasure::checkAdditive()
+// no kerning or substitution applies among them and any run of them measures as its sum. Those
+// left to shaping are negative.
+TextMeasure::Advances TextMeasure::checkAdditive() const
 {
-    std::array<double, kLast - kFirst + 1> advance{};
+    Advances none;
+    none.fill(-1);
+    Advances advance{};
     for (QChar c : kSummable)
         advance[c.unicode() - kFirst] = m_metrics.horizontalAdvance(QString(c));
     for (QChar a : kSummable) {
         for (QChar b : kSummable) {
             const double pair = m_metrics.horizontalAdvance(QString(a) + b);
             if (pair != advance[a.unicode() - kFirst] + advance[b.unicode() - kFirst])
-                return;
+                return none;
         }
     }
+    Advances kept = none;
     for (QChar c : kSummable)
-        m_advance[c.unicode() - kFirst] = advance[c.unicode() - kFirst];
+        kept[c.unicode() - kFirst] = advance[c.unicode() - kFirst];
+    return kept;
 }
 
 bool TextMeasure::sumOfAdvances(const QString& text, double& width) const

@@ -16,6 +16,10 @@ class TextMeasure
 {
 public:
     explicit TextMeasure(const QFontMetricsF& metrics);
+    // As above; the character advances found for `fontKey` (a font and the resolution of the
+    // metrics' device) are kept for the thread and reused by the next measure of the same key,
+    // which skips checking the pairs again.
+    TextMeasure(const QFontMetricsF& metrics, const QString& fontKey);
 
     // In the metrics' pixels.
     double width(const QString& text);
@@ -25,13 +29,15 @@ private:
     static constexpr char16_t kLast = u':';
     static constexpr qsizetype kRemembered = 4096; // forgotten all at once past this many
 
+    using Advances = std::array<double, kLast - kFirst + 1>;
+
     bool sumOfAdvances(const QString& text, double& width) const;
-    void checkAdditive();
+    Advances checkAdditive() const;
 
     QFontMetricsF m_metrics;
     // Advances of the characters from the space to ':' (digits, separators, signs); negative for
     // those left to shaping.
-    std::array<double, kLast - kFirst + 1> m_advance{};
+    Advances m_advance{};
     QHash<QString, double> m_shaped;
 };
 

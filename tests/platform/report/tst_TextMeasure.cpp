@@ -1,6 +1,6 @@
 // Widths of single lines measured by the layout's text measure must be those the font gives for
-// the whole string, whether they come from adding character advances, from shaping, or from what
-// was remembered of an earlier call.
+// the whole string, whether they come from adding character advances, from shaping, from what
+// was remembered of an earlier call, or from advances another measure of the same font found.
 #include "platform/report/TextMeasure.h"
 
 #include <QFont>
@@ -57,6 +57,18 @@ void TestTextMeasure::widthIsTheFontsOwn()
                                     .arg(text)
                                     .arg(measure.width(text))
                                     .arg(metrics.horizontalAdvance(text))));
+    // Measures made with the font's key share its advances (the rows before this one left theirs
+    // for other families and sizes): the first is checked, the second reuses them.
+    for (int made = 0; made < 2; ++made) {
+        TextMeasure keyed(metrics, font.key() + QStringLiteral("@1200dpi"));
+        for (const QString& text : texts)
+            QVERIFY2(keyed.width(text) == metrics.horizontalAdvance(text),
+                     qPrintable(QStringLiteral("measure %1, \"%2\": %3 against %4")
+                                    .arg(made + 1)
+                                    .arg(text)
+                                    .arg(keyed.width(text))
+                                    .arg(metrics.horizontalAdvance(text))));
+    }
 }
 
 QTEST_MAIN(TestTextMeasure)
