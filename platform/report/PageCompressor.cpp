@@ -39,8 +39,8 @@ void PageCompressor::compress(const QByteArray& raw, QByteArray& out)
     const int bound = LZ4_compressBound(rawSize);
     out.resize(kHeaderBytes + bound);
     char* block = out.data() + kHeaderBytes;
-    const int packed =
-        LZ4_compress_fast_extState(m_state->table.data(), raw.constData(), block, rawSize, bound, kAcceleration);
+    const int packed = LZ4_compress_fast_extState(m_state->table.data(), raw.constData(), block, rawSize,
+                                                  bound, kAcceleration);
     if (packed <= 0)
         throw ReportError(QStringLiteral("Não foi possível compactar a página do relatório."));
     qToLittleEndian(static_cast<quint32>(rawSize), out.data());

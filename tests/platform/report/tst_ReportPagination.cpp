@@ -462,7 +462,8 @@ void TestReportPagination::damagedSpoolPageIsReported_data()
     QTest::newRow("a byte too many") << bytes + 'x';
     QTest::newRow("empty") << QByteArray();
     QTest::newRow("not a page") << QByteArray(64, '\xff');
-    QTest::newRow("a byte of a text altered") << changed(bytes.size() - 3, char(bytes[bytes.size() - 3] ^ 0x20));
+    QTest::newRow("a byte of a text altered")
+        << changed(bytes.size() - 3, char(bytes[bytes.size() - 3] ^ 0x20));
     QTest::newRow("stated size larger") << changed(0, char(bytes[0] + 1));
     QTest::newRow("stated size huge") << changed(3, '\x7f');
 }
@@ -513,7 +514,8 @@ void TestReportPagination::damagedSpoolFileIsReported()
         document.page(2);
         QFAIL("a damaged page was read");
     } catch (const ReportError& error) {
-        QCOMPARE(error.message(), QStringLiteral("Falha ao ler a página 3 do arquivo temporário do relatório."));
+        QCOMPARE(error.message(),
+                 QStringLiteral("Falha ao ler a página 3 do arquivo temporário do relatório."));
     }
     const QString pdf = m_dir.filePath(QStringLiteral("damaged.pdf"));
     QVERIFY_THROWS_EXCEPTION(ReportError, PdfDevice::write(document, pdf));
