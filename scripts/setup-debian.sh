@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6printsupport6 libgl-dev libglx-dev libopengl-dev libvulkan-dev libxkbcommon-dev
-  libsqlite3-dev sqlite3 zlib1g-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev openssl
+  libsqlite3-dev sqlite3 zlib1g-dev liblz4-dev libxlsxwriter-dev libcurl4-openssl-dev libssl-dev openssl
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils libpoppler-qt6-dev
   # Arial is set in Liberation Sans; names in scripts it lacks fall back to Droid Sans Fallback (CJK),

@@ -1,8 +1,8 @@
 #pragma once
-// Compresses page display lists for the spool with one zlib stream kept open for the whole run:
-// setting up and tearing down a stream for every page cost more than compressing the page (its
-// quarter-megabyte state was allocated and returned to the system each time). The output is in
-// the form qUncompress() reads: the size before compression, big-endian, then the zlib data.
+// Packs the pages of the spool with LZ4: a page lives only for one run and is read back once or
+// twice, so the codec is chosen for speed (about a tenth of the work of zlib's fastest level on
+// the same pages). The packed form is the size before packing and the CRC-32 of the block
+// (4 bytes each, little-endian), then one LZ4 block.
 
 #include <QByteArray>
 #include <memory>
@@ -17,12 +17,16 @@ public:
     PageCompressor(const PageCompressor&) = delete;
     PageCompressor& operator=(const PageCompressor&) = delete;
 
-    // Replaces `out` with `raw` compressed; `out` keeps its storage from call to call.
+    // Replaces `out` with `raw` packed; `out` keeps its storage from call to call.
     void compress(const QByteArray& raw, QByteArray& out);
 
+    // Replaces `raw` with what `packed` holds; false when `packed` is damaged (cut short, altered
+    // or not of this form), `raw` then empty.
+    static bool decompress(const QByteArray& packed, QByteArray& raw);
+
 private:
-    struct Stream;
-    std::unique_ptr<Stream> m_stream;
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace zarno::report

@@ -1,8 +1,8 @@
 #include "PageDisplayList.h"
 
 #include "PageCompressor.h"
+#include "ReportError.h"
 
-#include <QDataStream>
 #include <algorithm>
 #include <cstring>
 #include <type_traits>
@@ -40,6 +40,26 @@ public:
         m_p += size;
     }
 
+    // Each text's offset as the distance from where the previous text's characters end: nearly
+    // always 0, which packs to nothing (unsigned arithmetic, so any offset comes back exactly).
+    void writeOffsets(const std::vector<DisplayText>& texts)
+    {
+        std::uint32_t end = 0;
+        for (const DisplayText& t : texts) {
+            const std::uint32_t step = t.textOffset - end;
+            write(&step, sizeof step);
+            end = t.textOffset + t.textLength;
+        }
+    }
+
+    void writeLatin1(const QString& text)
+    {
+        const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+        for (qsizetype i = 0, n = text.size(); i < n; ++i)
+            m_p[i] = static_cast<char>(from[i]);
+        m_p += text.size();
+    }
+
 private:
     char* m_p;
 };
@@ -59,6 +79,22 @@ public:
             std::memcpy(&(item.*member), m_p, sizeof(Member));
             m_p += sizeof(Member);
         }
+    }
+
+    // `chars` characters, one byte each (Latin-1) or two (UTF-16), as far as they arrived.
+    void readText(quint32 chars, bool latin1, QString& text)
+    {
+        const qsizetype width = latin1 ? 1 : 2;
+        const qsizetype n = std::min<qsizetype>(chars, left() / width);
+        if (n <= 0)
+            return;
+        if (latin1) {
+            text = QString::fromLatin1(m_p, n);
+        } else {
+            text.resize(n);
+            std::memcpy(text.data(), m_p, static_cast<size_t>(n) * 2);
+        }
+        m_p += n * width;
     }
 
     quint32 count()
@@ -81,6 +117,27 @@ private:
 };
 
 constexpr std::size_t kImageBytes = 8 * sizeof(double) + sizeof(qint32);
+constexpr char kUtf16 = 0;
+constexpr char kLatin1 = 1; // every character below U+0100 (Portuguese text): stored in one byte
+
+// Undoes MemberWriter::writeOffsets once the texts' lengths are known.
+void offsetsFromSteps(std::vector<DisplayText>& texts)
+{
+    std::uint32_t end = 0;
+    for (DisplayText& t : texts) {
+        t.textOffset += end;
+        end = t.textOffset + t.textLength;
+    }
+}
+
+bool isLatin1(const QString& text)
+{
+    const char16_t* chars = reinterpret_cast<const char16_t*>(text.utf16());
+    char16_t any = 0;
+    for (qsizetype i = 0, n = text.size(); i < n; ++i)
+        any |= chars[i];
+    return any < 0x100;
+}
 
 // Where a band may be cut at or above `cut` without cutting a line of text or an image in two.
 double cleanCut(const PageDisplayList& page, double cut)
@@ -218,9 +275,11 @@ QByteArray PageDisplayList::serialize() const
 
 void PageDisplayList::writeRaw(QByteArray& out) const
 {
-    const std::size_t size = 4 * sizeof(quint32) + m_texts.size() * sizeof(DisplayText) +
-                             m_lines.size() * sizeof(DisplayLine) +
-                             static_cast<std::size_t>(m_buffer.size()) * 2 + m_images.size() * kImageBytes;
+    const auto chars = static_cast<std::size_t>(m_buffer.size());
+    const bool latin1 = isLatin1(m_buffer);
+    const std::size_t size = 4 * sizeof(quint32) + 1 + m_texts.size() * sizeof(DisplayText) +
+                             m_lines.size() * sizeof(DisplayLine) + chars * (latin1 ? 1 : 2) +
+                             m_images.size() * kImageBytes;
     out.resize(static_cast<qsizetype>(size));
     MemberWriter to(out.data());
     to.count(m_texts.size());
@@ -229,7 +288,7 @@ void PageDisplayList::writeRaw(QByteArray& out) const
     to.write(m_texts, &DisplayText::width);
     to.write(m_texts, &DisplayText::height);
     to.write(m_texts, &DisplayText::textX);
-    to.write(m_texts, &DisplayText::textOffset);
+    to.writeOffsets(m_texts);
     to.write(m_texts, &DisplayText::textLength);
     to.write(m_texts, &DisplayText::font);
     to.write(m_texts, &DisplayText::kind);
@@ -240,8 +299,13 @@ void PageDisplayList::writeRaw(QByteArray& out) const
     to.write(m_lines, &DisplayLine::x2);
     to.write(m_lines, &DisplayLine::y2);
     to.write(m_lines, &DisplayLine::weight);
-    to.count(static_cast<std::size_t>(m_buffer.size()));
-    to.write(m_buffer.utf16(), static_cast<std::size_t>(m_buffer.size()) * 2);
+    to.count(chars);
+    const char encoding = latin1 ? kLatin1 : kUtf16;
+    to.write(&encoding, 1);
+    if (latin1)
+        to.writeLatin1(m_buffer);
+    else
+        to.write(m_buffer.utf16(), chars * 2);
     to.count(m_images.size());
     for (const DisplayImage& image : m_images) {
         const double values[8] = {image.target.x(),      image.target.y(),   image.target.width(),
@@ -253,10 +317,12 @@ void PageDisplayList::writeRaw(QByteArray& out) const
     }
 }
 
-PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
+PageDisplayList PageDisplayList::deserialize(const QByteArray& packed)
 {
     PageDisplayList page;
-    const QByteArray bytes = qUncompress(compressed);
+    QByteArray bytes;
+    if (!PageCompressor::decompress(packed, bytes))
+        throw ReportError(QStringLiteral("A página do arquivo temporário do relatório está danificada."));
     MemberReader in(bytes.constData(), bytes.constData() + bytes.size());
     page.m_texts.resize(std::min<qsizetype>(in.count(), in.left() / 1));
     in.read(page.m_texts, &DisplayText::x);
@@ -266,6 +332,7 @@ PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
     in.read(page.m_texts, &DisplayText::textX);
     in.read(page.m_texts, &DisplayText::textOffset);
     in.read(page.m_texts, &DisplayText::textLength);
+    offsetsFromSteps(page.m_texts);
     in.read(page.m_texts, &DisplayText::font);
     in.read(page.m_texts, &DisplayText::kind);
     in.read(page.m_texts, &DisplayText::flags);
@@ -275,12 +342,10 @@ PageDisplayList PageDisplayList::deserialize(const QByteArray& compressed)
     in.read(page.m_lines, &DisplayLine::x2);
     in.read(page.m_lines, &DisplayLine::y2);
     in.read(page.m_lines, &DisplayLine::weight);
-    const qsizetype chars = std::min<qsizetype>(in.count(), in.left() / 2);
-    if (chars > 0) {
-        page.m_buffer.resize(chars);
-        std::memcpy(page.m_buffer.data(), in.position(), static_cast<size_t>(chars) * 2);
-        in.skip(chars * 2);
-    }
+    const quint32 chars = in.count();
+    const char encoding = in.left() > 0 ? *in.position() : kUtf16;
+    in.skip(1);
+    in.readText(chars, encoding == kLatin1, page.m_buffer);
     const quint32 images = in.count();
     for (quint32 i = 0; i < images && in.left() >= qsizetype(kImageBytes); ++i) {
         double v[8];

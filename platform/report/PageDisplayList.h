@@ -2,7 +2,7 @@
 // One finished page as a compact list of things to draw, in millimetres from the paper's
 // top-left corner: text runs (with their font index into the document), page numbers whose
 // text is known only when drawn, lines and images. serialize()/deserialize() give the
-// compressed byte form kept in the document's spool.
+// packed byte form kept in the document's spool.
 
 #include <QByteArray>
 #include <QRectF>
@@ -75,6 +75,7 @@ public:
     QByteArray serialize() const;
     // The form serialize() compresses, written over `out` (whose storage is reused).
     void writeRaw(QByteArray& out) const;
+    // The page serialize() packed; a ReportError when `bytes` is damaged.
     static PageDisplayList deserialize(const QByteArray& bytes);
 
 private:

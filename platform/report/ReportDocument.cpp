@@ -7,7 +7,13 @@
 namespace zarno::report {
 namespace {
 constexpr std::size_t kCachedPages = 8;
+
+ReportError unreadablePage(int index)
+{
+    return ReportError(
+        QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.").arg(index + 1));
 }
+} // namespace
 
 ReportDocument::ReportDocument()
     : m_printDateTime(QDateTime::currentDateTime()),
@@ -24,7 +30,7 @@ void ReportDocument::addPage(const PageDisplayList& page)
     page.writeRaw(m_rawPage);
     m_compressor.compress(m_rawPage, m_packedPage);
     const QByteArray& bytes = m_packedPage;
-    const qint64 offset = m_spool.size();
+    const qint64 offset = m_spoolBytes;
     const qint64 length = bytes.size();
     if (!m_spool.seek(offset) ||
         m_spool.write(reinterpret_cast<const char*>(&length), sizeof length) != sizeof length ||
@@ -48,13 +54,16 @@ std::shared_ptr<const PageDisplayList> ReportDocument::page(int index) const
     qint64 length = 0;
     if (!m_spool.seek(m_offsets[index]) ||
         m_spool.read(reinterpret_cast<char*>(&length), sizeof length) != sizeof length)
-        throw ReportError(
-            QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.").arg(index + 1));
-    const QByteArray bytes = m_spool.read(length);
+        throw unreadablePage(index);
+    const QByteArray bytes = length >= 0 && length <= m_spoolBytes ? m_spool.read(length) : QByteArray();
     if (bytes.size() != length)
-        throw ReportError(
-            QStringLiteral("Falha ao ler a página %1 do arquivo temporário do relatório.").arg(index + 1));
-    auto page = std::make_shared<const PageDisplayList>(PageDisplayList::deserialize(bytes));
+        throw unreadablePage(index);
+    std::shared_ptr<const PageDisplayList> page;
+    try {
+        page = std::make_shared<const PageDisplayList>(PageDisplayList::deserialize(bytes));
+    } catch (const ReportError&) {
+        throw unreadablePage(index);
+    }
     m_cache.emplace_front(index, page);
     if (m_cache.size() > kCachedPages)
         m_cache.pop_back();

@@ -6,6 +6,7 @@
 #include "platform/report/MemoryPipeline.h"
 #include "platform/report/PageCompressor.h"
 #include "platform/report/PageDisplayList.h"
+#include "platform/report/PdfDevice.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/ReportError.h"
@@ -87,8 +88,11 @@ private slots:
     void subReportEndingOnANewPageRepeatsItsHeader();
     void pageNumbersStayInsideThePrintableArea_data();
     void pageNumbersStayInsideThePrintableArea();
+    void spoolFormKeepsEveryElement_data();
     void spoolFormKeepsEveryElement();
-    void damagedSpoolPageReadsAsLess();
+    void damagedSpoolPageIsReported_data();
+    void damagedSpoolPageIsReported();
+    void damagedSpoolFileIsReported();
     void oneCompressorServesEveryPage();
     void partialPreviewIsNotPrinted_data();
     void partialPreviewIsNotPrinted();
@@ -365,9 +369,22 @@ void TestReportPagination::pageNumbersStayInsideThePrintableArea()
     }
 }
 
-// The spool keeps a page compressed; reading it back gives every text, line and image as laid.
+// The spool keeps a page packed; reading it back gives every text, line and image as laid, whether
+// its characters fit in one byte or not and whether its texts' characters follow one another in
+// the buffer or not (texts replaced, bands appended).
+void TestReportPagination::spoolFormKeepsEveryElement_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("Latin-1 texts") << QStringLiteral("Conferência ção") << false;
+    QTest::newRow("texts beyond Latin-1") << QStringLiteral("Peso € 日本 ✓") << false;
+    QTest::newRow("texts replaced and appended") << QStringLiteral("Conferência ção") << true;
+}
+
 void TestReportPagination::spoolFormKeepsEveryElement()
 {
+    QFETCH(QString, word);
+    QFETCH(bool, rewritten);
     PageDisplayList page;
     for (int i = 0; i < 300; ++i) {
         DisplayText t{};
@@ -379,11 +396,22 @@ void TestReportPagination::spoolFormKeepsEveryElement()
         t.font = static_cast<std::uint16_t>(i % 3);
         t.kind = i == 7 ? DisplayText::PageNoDesc : DisplayText::Plain;
         t.flags = (i % 5 == 0) ? DisplayText::Clip : 0;
-        page.addText(t, i == 7 ? QString() : QStringLiteral("Conferência %1 ção").arg(i));
+        page.addText(t, i == 7 ? QString() : QStringLiteral("%1 %2").arg(word).arg(i));
     }
     page.addLine({1, 2, 3, 4, 0.26f});
     page.addLine({5, 6, 5, 60, 0.5f});
     page.addImage({QRectF(1, 2, 30, 10), QRectF(0, 0, 40, 12), 3});
+    if (rewritten) {
+        DisplayText t = page.texts()[10];
+        t.flags = DisplayText::AlignRight;
+        page.replace(10, t, QStringLiteral("1.624,000"));
+        page.replace(20, page.texts()[20], page.text(page.texts()[20]));
+        PageDisplayList band;
+        band.addText(page.texts()[3], QStringLiteral("Total do Pedido:"));
+        band.addLine({0, 0, 200, 0, 0.1f});
+        band.addImage({QRectF(0, 0, 5, 5), QRectF(0, 0, 5, 5), 0});
+        page.append(band, 2, 250);
+    }
     const QByteArray bytes = page.serialize();
     const PageDisplayList back = PageDisplayList::deserialize(bytes);
     QCOMPARE(back.texts().size(), page.texts().size());
@@ -394,31 +422,108 @@ void TestReportPagination::spoolFormKeepsEveryElement()
         QVERIFY(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height && a.textX == b.textX);
         QVERIFY(a.font == b.font && a.kind == b.kind && a.flags == b.flags);
     }
-    QCOMPARE(back.lines().size(), std::size_t(2));
-    QCOMPARE(back.lines()[1].y2, 60.0f);
-    QCOMPARE(back.images().size(), std::size_t(1));
-    QCOMPARE(back.images()[0].target, QRectF(1, 2, 30, 10));
-    QCOMPARE(back.images()[0].image, 3);
+    QCOMPARE(back.lines().size(), page.lines().size());
+    for (std::size_t i = 0; i < page.lines().size(); ++i) {
+        const DisplayLine& a = page.lines()[i];
+        const DisplayLine& b = back.lines()[i];
+        QVERIFY(a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.weight == b.weight);
+    }
+    QCOMPARE(back.images().size(), page.images().size());
+    for (std::size_t i = 0; i < page.images().size(); ++i) {
+        QCOMPARE(back.images()[i].target, page.images()[i].target);
+        QCOMPARE(back.images()[i].clip, page.images()[i].clip);
+        QCOMPARE(back.images()[i].image, page.images()[i].image);
+    }
     const qsizetype plain =
         qsizetype(page.texts().size() * sizeof(DisplayText)) + page.textBuffer().size() * 2;
     QVERIFY2(bytes.size() * 3 < plain,
              qPrintable(QStringLiteral("%1 bytes for %2").arg(bytes.size()).arg(plain)));
 }
 
-void TestReportPagination::damagedSpoolPageReadsAsLess()
+// A spool page that was cut short or altered is reported, never read as some other page.
+void TestReportPagination::damagedSpoolPageIsReported_data()
 {
     PageDisplayList page;
     DisplayText t{};
     t.height = 3;
-    page.addText(t, QStringLiteral("texto"));
+    for (int i = 0; i < 40; ++i) {
+        t.y = 3.0f * i;
+        page.addText(t, QStringLiteral("texto %1").arg(i));
+    }
     const QByteArray bytes = page.serialize();
-    QVERIFY(PageDisplayList::deserialize(bytes.left(bytes.size() / 2)).isEmpty());
-    QVERIFY(PageDisplayList::deserialize(QByteArray()).isEmpty());
-    QVERIFY(PageDisplayList::deserialize(QByteArray(64, '\xff')).isEmpty());
+    auto changed = [&](qsizetype at, char value) {
+        QByteArray damaged = bytes;
+        damaged[at] = value;
+        return damaged;
+    };
+    QTest::addColumn<QByteArray>("damaged");
+    QTest::newRow("cut in half") << bytes.left(bytes.size() / 2);
+    QTest::newRow("last byte missing") << bytes.chopped(1);
+    QTest::newRow("a byte too many") << bytes + 'x';
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("not a page") << QByteArray(64, '\xff');
+    QTest::newRow("a byte of a text altered")
+        << changed(bytes.size() - 3, char(bytes[bytes.size() - 3] ^ 0x20));
+    QTest::newRow("stated size larger") << changed(0, char(bytes[0] + 1));
+    QTest::newRow("stated size huge") << changed(3, '\x7f');
 }
 
-// The document compresses every page with one stream: each page must come out whole and alone,
-// whatever was compressed before it.
+void TestReportPagination::damagedSpoolPageIsReported()
+{
+    QFETCH(QByteArray, damaged);
+    QVERIFY_THROWS_EXCEPTION(ReportError, PageDisplayList::deserialize(damaged));
+}
+
+// A spool file damaged under a document: the page is reported by its number and the PDF is not
+// written, rather than a page printed empty or the program stopping.
+void TestReportPagination::damagedSpoolFileIsReported()
+{
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    QTemporaryDir spoolDir;
+    qputenv("TMPDIR", spoolDir.path().toLocal8Bit());
+    ReportDocument document;
+    PageDisplayList page;
+    DisplayText t{};
+    t.height = 3;
+    t.font = static_cast<std::uint16_t>(document.fontIndex(QFont(QStringLiteral("Arial"), 8)));
+    for (int p = 0; p < 12; ++p) {
+        page.clear();
+        for (int i = 0; i < 50; ++i) {
+            t.y = 3.0f * i;
+            page.addText(t, QStringLiteral("página %1 linha %2").arg(p + 1).arg(i));
+        }
+        document.addPage(page);
+    }
+    document.setComplete(true);
+    qputenv("TMPDIR", oldTemp);
+    // The spool may have no name (an unnamed temporary file): it is reached through its descriptor.
+    QString spoolPath;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fds.filePath(fd)).startsWith(spoolDir.path() + '/'))
+            spoolPath = fds.filePath(fd);
+    QVERIFY(!spoolPath.isEmpty());
+    QFile spool(spoolPath);
+    QVERIFY(spool.open(QIODevice::ReadWrite));
+    const qint64 third = document.spoolBytes() / 12 * 2 + 200; // inside the third page
+    QVERIFY(spool.seek(third));
+    QVERIFY(spool.write("\x01\x02\x03", 3) == 3);
+    spool.close();
+    QCOMPARE(document.page(0)->texts().size(), std::size_t(50));
+    try {
+        document.page(2);
+        QFAIL("a damaged page was read");
+    } catch (const ReportError& error) {
+        QCOMPARE(error.message(),
+                 QStringLiteral("Falha ao ler a página 3 do arquivo temporário do relatório."));
+    }
+    const QString pdf = m_dir.filePath(QStringLiteral("damaged.pdf"));
+    QVERIFY_THROWS_EXCEPTION(ReportError, PdfDevice::write(document, pdf));
+    QVERIFY(!QFile::exists(pdf));
+}
+
+// The document packs every page with one compressor: each page must come out whole and alone,
+// whatever was packed before it.
 void TestReportPagination::oneCompressorServesEveryPage()
 {
     QByteArray large;
@@ -429,7 +534,9 @@ void TestReportPagination::oneCompressorServesEveryPage()
     QByteArray out;
     for (const QByteArray& raw : pages) {
         shared.compress(raw, out);
-        QCOMPARE(qUncompress(out), raw);
+        QByteArray back("left over");
+        QVERIFY(PageCompressor::decompress(out, back));
+        QCOMPARE(back, raw);
         QByteArray alone;
         PageCompressor().compress(raw, alone);
         QCOMPARE(out, alone);
