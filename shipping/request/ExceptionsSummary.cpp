@@ -23,7 +23,8 @@ QString orDash(const std::optional<double>& value)
 
 QString orDash(const QString& text)
 {
-    return text.trimmed().isEmpty() ? QStringLiteral("-") : text.trimmed();
+    const QString trimmed = text.trimmed();
+    return trimmed.isEmpty() ? QStringLiteral("-") : trimmed;
 }
 
 // The count of a kind, or why the run did not look for it.
@@ -36,17 +37,29 @@ QString countOf(ExceptionKind kind, int count, const ShippingExceptions::Checks&
     return QString::number(count);
 }
 
-QString line(const ShippingException& e)
+// Appends the exception's line, its parts separated by "; ", to the summary text.
+void appendLine(QString& text, const ShippingException& e)
 {
-    return QStringList{ShippingExceptions::kindName(e.kind),
-                       QStringLiteral("romaneio ") + orDash(e.romaneio),
-                       QStringLiteral("pedido ") + number(e.pedido),
-                       QStringLiteral("cliente %1 - %2").arg(number(e.codigoCliente), orDash(e.cliente)),
-                       QStringLiteral("produto %1 - %2").arg(orDash(e.codigoProduto), orDash(e.produto)),
-                       QStringLiteral("caixa ") + orDash(e.caixa),
-                       QStringLiteral("lote ") + orDash(e.lote),
-                       e.detalhe}
-        .join(QStringLiteral("; "));
+    text += ShippingExceptions::kindName(e.kind);
+    text += QLatin1String("; romaneio ");
+    text += orDash(e.romaneio);
+    text += QLatin1String("; pedido ");
+    text += number(e.pedido);
+    text += QLatin1String("; cliente ");
+    text += number(e.codigoCliente);
+    text += QLatin1String(" - ");
+    text += orDash(e.cliente);
+    text += QLatin1String("; produto ");
+    text += orDash(e.codigoProduto);
+    text += QLatin1String(" - ");
+    text += orDash(e.produto);
+    text += QLatin1String("; caixa ");
+    text += orDash(e.caixa);
+    text += QLatin1String("; lote ");
+    text += orDash(e.lote);
+    text += QLatin1String("; ");
+    text += e.detalhe;
+    text += QLatin1Char('\n');
 }
 
 QVariant optional(const std::optional<double>& value)
@@ -72,9 +85,11 @@ QString ExceptionsSummary::text(const std::vector<ShippingException>& exceptions
             count += e.kind == kind ? 1 : 0;
         lines << QStringLiteral("  %1: %2").arg(ShippingExceptions::kindName(kind), countOf(kind, count, checks));
     }
+    QString text = lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    text.reserve(text.size() + static_cast<qsizetype>(exceptions.size()) * 200);
     for (const ShippingException& e : exceptions)
-        lines << line(e);
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        appendLine(text, e);
+    return text;
 }
 
 const std::vector<ExceptionsSummary::Column>& ExceptionsSummary::columns()
