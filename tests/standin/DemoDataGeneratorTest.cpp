@@ -261,6 +261,26 @@ TEST_F(DemoDataTest, RowsKeepTheStandInsStorageRules)
         EXPECT_EQ(count(db(), c.sql), 0) << c.name;
 }
 
+// The lot view names the production table of an entry lot's production item, and nothing for an
+// entry lot without one: the same rows as the entry lots outer-joined to their production items.
+TEST_F(DemoDataTest, LotViewGivesEachEntryLotItsProductionTable)
+{
+    const std::string view = "SELECT ID_ITEM_PEDIDO_LOTE, ID_LOTE_ENTRADA, ID_TABELA_PCP"
+                             " FROM \"ZARNO_VEN.V_LOTE_ABATE_ROMANEIO\"";
+    const std::string joined =
+        "SELECT LE.ID_ITEM_PEDIDO_LOTE, LE.ID_LOTE_ENTRADA, T.ID_TABELA_PCP"
+        " FROM \"ZARNO_PCP.LOTE_ENTRADA\" LE"
+        " JOIN \"ZARNO_VEN.ITEM_PEDIDO_LOTE\" IPL ON IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"
+        " LEFT JOIN \"ZARNO_PCP.ITEM_TABELA_PCP\" T ON T.ID_ITEM_TABELA_PCP = LE.ID_ITEM_TABELA_PCP";
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM (" + view + " EXCEPT " + joined + ")"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM (" + joined + " EXCEPT " + view + ")"), 0);
+    EXPECT_EQ(count(db(), "SELECT COUNT(*) FROM (" + view + ")"),
+              count(db(), "SELECT COUNT(*) FROM (" + joined + ")"));
+    for (const char* production : {"IS NULL", "IS NOT NULL"})
+        EXPECT_GT(count(db(), "SELECT COUNT(*) FROM (" + view + ") WHERE ID_TABELA_PCP " + production), 0)
+            << production;
+}
+
 TEST_F(DemoDataTest, NoEmptyTextAndNoBrokenReference)
 {
     for (const std::string& table : HostSchema::tableNames()) {
