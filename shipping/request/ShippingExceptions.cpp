@@ -4,7 +4,6 @@
 #include "StatementTexts.h"
 #include "platform/db/Query.h"
 
-#include <QLocale>
 #include <QtMath>
 #include <cmath>
 #include <map>
@@ -20,10 +19,23 @@ qint64 grams(double kilograms)
     return qRound64(kilograms * 1000.0);
 }
 
+// A weight as the module writes it ("1.234,567 kg"), from the whole grams the weight rules compare.
 QString kilograms(double value)
 {
-    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    return brazil.toString(value, 'f', 3) + QStringLiteral(" kg");
+    const qint64 whole = grams(value);
+    const quint64 magnitude = static_cast<quint64>(whole < 0 ? -whole : whole);
+    QString text = QString::number(magnitude / 1000);
+    for (qsizetype at = text.size() - 3; at > 0; at -= 3)
+        text.insert(at, QLatin1Char('.'));
+    if (whole < 0)
+        text.prepend(QLatin1Char('-'));
+    const quint64 fraction = magnitude % 1000;
+    text += QLatin1Char(',');
+    text += QLatin1Char(static_cast<char>('0' + fraction / 100));
+    text += QLatin1Char(static_cast<char>('0' + fraction / 10 % 10));
+    text += QLatin1Char(static_cast<char>('0' + fraction % 10));
+    text += QLatin1String(" kg");
+    return text;
 }
 
 QString day(const QDate& date)
