@@ -4,7 +4,6 @@
 #include "StatementTexts.h"
 #include "platform/db/Query.h"
 
-#include <QLocale>
 #include <QtMath>
 #include <cmath>
 #include <map>
@@ -20,10 +19,23 @@ qint64 grams(double kilograms)
     return qRound64(kilograms * 1000.0);
 }
 
+// A weight as the module writes it ("1.234,567 kg"), from the whole grams the weight rules compare.
 QString kilograms(double value)
 {
-    static const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    return brazil.toString(value, 'f', 3) + QStringLiteral(" kg");
+    const qint64 whole = grams(value);
+    const quint64 magnitude = static_cast<quint64>(whole < 0 ? -whole : whole);
+    QString text = QString::number(magnitude / 1000);
+    for (qsizetype at = text.size() - 3; at > 0; at -= 3)
+        text.insert(at, QLatin1Char('.'));
+    if (whole < 0)
+        text.prepend(QLatin1Char('-'));
+    const quint64 fraction = magnitude % 1000;
+    text += QLatin1Char(',');
+    text += QLatin1Char(static_cast<char>('0' + fraction / 100));
+    text += QLatin1Char(static_cast<char>('0' + fraction / 10 % 10));
+    text += QLatin1Char(static_cast<char>('0' + fraction % 10));
+    text += QLatin1String(" kg");
+    return text;
 }
 
 QString day(const QDate& date)
@@ -55,8 +67,7 @@ struct Columns
           movimentacao(rows.fieldByName(QStringLiteral("MOVIMENTACAO"))),
           validade(rows.fieldByName(QStringLiteral("VALIDADE"))),
           peso(rows.fieldByName(QStringLiteral("PESO"))),
-          pesoBruto(rows.fieldByName(QStringLiteral("PESO_BRUTO"))),
-          linhasCaixa(rows.fieldByName(QStringLiteral("LINHAS_CAIXA")))
+          pesoBruto(rows.fieldByName(QStringLiteral("PESO_BRUTO")))
     {}
 
     db::Field& item;
@@ -73,7 +84,6 @@ struct Columns
     db::Field& validade;
     db::Field& peso;
     db::Field& pesoBruto;
-    db::Field& linhasCaixa;
 };
 
 std::optional<double> optionalNumber(const db::Field& field)
@@ -92,7 +102,8 @@ ShippingException itemOf(const Columns& row)
     item.cliente = row.cliente.asString();
     item.codigoProduto = optionalNumber(row.codigoProduto);
     item.produto = row.produto.asString();
-    item.caixa = row.caixa.asString();
+    if (!row.caixa.isNull())
+        item.caixa = row.caixa.asString();
     if (!row.loteEntrada.isNull())
         item.loteEntrada = row.loteEntrada.asInteger();
     item.lote = optionalNumber(row.lote);
@@ -104,8 +115,21 @@ ShippingException itemOf(const Columns& row)
         item.diasValidade = dateOf(*item.movimentacao).daysTo(item.validade);
     item.peso = optionalNumber(row.peso);
     item.pesoBruto = optionalNumber(row.pesoBruto);
-    item.linhasCaixa = static_cast<int>(row.linhasCaixa.asInteger());
     return item;
+}
+
+// The rows of each box number among the items read. The statement returns every item of the run
+// whose box number is on any other lot-item row, so the rows of a box found here are all the rows
+// of the run that carry it; a box also on rows outside the run has only its own row here. An empty
+// box number is a missing one and is never counted.
+std::map<QString, std::vector<const ShippingException*>> rowsByBox(const std::vector<ShippingException>& items)
+{
+    std::map<QString, std::vector<const ShippingException*>> boxes;
+    for (const ShippingException& item : items) {
+        if (!item.caixa.isEmpty())
+            boxes[item.caixa].push_back(&item);
+    }
+    return boxes;
 }
 
 QString weightFault(const ShippingException& item)
@@ -120,11 +144,11 @@ QString weightFault(const ShippingException& item)
     return {};
 }
 
-QString boxWeights(const std::vector<ShippingException>& rows)
+QString boxWeights(const std::vector<const ShippingException*>& rows)
 {
     QStringList weights;
-    for (const ShippingException& row : rows)
-        weights << (row.peso ? kilograms(*row.peso) : QStringLiteral("sem peso"));
+    for (const ShippingException* row : rows)
+        weights << (row->peso ? kilograms(*row->peso) : QStringLiteral("sem peso"));
     return weights.join(QStringLiteral(" + "));
 }
 
@@ -160,10 +184,10 @@ std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const
     for (opened.first(); !opened.eof(); opened.next())
         items.push_back(itemOf(columns));
 
-    std::map<QString, std::vector<ShippingException>> boxes;
-    for (const ShippingException& item : items) {
-        if (item.linhasCaixa > 1)
-            boxes[item.caixa].push_back(item);
+    const auto boxes = rowsByBox(items);
+    for (ShippingException& item : items) {
+        if (const auto box = boxes.find(item.caixa); box != boxes.end())
+            item.linhasCaixa = static_cast<int>(box->second.size());
     }
 
     std::vector<ShippingException> found;
@@ -190,7 +214,7 @@ std::vector<ShippingException> ShippingExceptions::read(db::Query& opened, const
         if (const QString fault = weightFault(item); !fault.isEmpty())
             add(item, ExceptionKind::PesoInvalido, fault);
         if (item.linhasCaixa > 1) {
-            const std::vector<ShippingException>& rows = boxes[item.caixa];
+            const std::vector<const ShippingException*>& rows = boxes.at(item.caixa);
             add(item, ExceptionKind::CaixaRepetida,
                 QStringLiteral("Caixa em %1 linhas (pesos %2); esta linha %3")
                     .arg(item.linhasCaixa)

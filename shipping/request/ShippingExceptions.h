@@ -6,12 +6,15 @@
 // statement() builds it: "ExcecoesItens" (region mode) or "ExcecoesItensEquipe" (sales-team mode)
 // gives one row per lot-item row of the company the user may see, the criteria's condition lines
 // are appended as the report statement appends them (ReportRequestBuilder::appendConditions), and
-// "ExcecoesFechamento" keeps the rows that may hold an exception, each with the number of rows of
-// the run that carry its box number. Every value is bound: EMPRESA, DIAS_VALIDADE (the minimum shelf
+// "ExcecoesFechamento" keeps the rows that may hold an exception: a date or weight fault, no entry
+// lot, or a box number that is also on another lot-item row (a look-up on the box number index, so
+// the run's items are read once). Every value is bound: EMPRESA, DIAS_VALIDADE (the minimum shelf
 // life asked for, 0 when off) and SEM_LOTE (1 when the run asks for traceability).
 //
-// read() sorts the rows of the opened statement into exceptions, one per kind an item has, in the
-// statement's order (load list, order, box, item):
+// read() counts the rows of each box number among the rows read (every row of the run whose box is
+// elsewhere too is among them, so a box also on rows outside the run counts only its rows in the
+// run) and sorts the rows into exceptions, one per kind an item has, in the statement's order (load
+// list, order, box, item):
 // - LoteVencido: the expiry date is before the movement date (days counted on the dates, the time
 //   of the movement left aside: a lot that expires on the day it leaves is not expired);
 // - ValidadeCurta: with a minimum of N days asked for, from 0 to N - 1 days of shelf life left at

@@ -235,6 +235,8 @@ const std::vector<KindCase>& kindCases()
          "Validade 10/12/2026: restam 0 dia(s) na movimentação 10/12/2026, mínimo 1"},
         {"gross below net", weights("20.5", "19.2", "1.299"), 0, false, ExceptionKind::PesoInvalido,
          "Peso bruto 20,499 kg menor que o peso líquido 20,500 kg"},
+        {"gross below net, weights in thousands and millions", weights("1234567.8", "1234.5", "0.05"), 0, false,
+         ExceptionKind::PesoInvalido, "Peso bruto 1.234,550 kg menor que o peso líquido 1.234.567,800 kg"},
         {"net weight zero", weights("0", "NULL", "0.8"), 0, false, ExceptionKind::PesoInvalido,
          "Peso líquido zero"},
         {"net weight missing", weights("NULL", "NULL", "0.8"), 0, false, ExceptionKind::PesoInvalido,
