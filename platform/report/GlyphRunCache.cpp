@@ -15,8 +15,8 @@ constexpr qsizetype kSeenTexts = 8 * GlyphRunCache::kKeptTexts;
 
 bool isPlainFont(const QFont& font)
 {
-    return !font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0
-        && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase;
+    return !font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0 &&
+           font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase;
 }
 
 // Controls, line and paragraph separators and right-to-left scripts are laid out by drawText
@@ -29,9 +29,10 @@ bool isPlainLine(const QString& text)
         const char16_t u = c.unicode();
         if (u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029)
             return false;
-        if (u >= 0x0590 && (c.isSurrogate() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL
-                            || c.direction() == QChar::DirRLE || c.direction() == QChar::DirRLO
-                            || c.direction() == QChar::DirRLI || c.direction() == QChar::DirAN))
+        if (u >= 0x0590 &&
+            (c.isSurrogate() || c.direction() == QChar::DirR || c.direction() == QChar::DirAL ||
+             c.direction() == QChar::DirRLE || c.direction() == QChar::DirRLO ||
+             c.direction() == QChar::DirRLI || c.direction() == QChar::DirAN))
             return false;
     }
     return true;
@@ -138,8 +139,8 @@ GlyphRunCache::Font& GlyphRunCache::font(int fontIndex, const QFont& deviceFont)
     for (qsizetype i = 0; i + 1 < pairs.size(); ++i) {
         const int c = pairs[i].unicode() - kFirst;
         const qreal step = positions[i + 1].x() - positions[i].x();
-        if (glyphs[i] == 0 || positions[i + 1].y() != positions[0].y()
-            || (advance[c] >= 0 && (glyph[c] != glyphs[i] || advance[c] != step)))
+        if (glyphs[i] == 0 || positions[i + 1].y() != positions[0].y() ||
+            (advance[c] >= 0 && (glyph[c] != glyphs[i] || advance[c] != step)))
             return f;
         glyph[c] = glyphs[i];
         advance[c] = step;

@@ -49,7 +49,7 @@ void ShippingLayouts::setUserAndRegion(report::Report& layout, const QString& us
 }
 
 const ShippingLayouts::WindowState& ShippingLayouts::runState(const report::Report& layout,
-                                                             std::optional<WindowState>& taken)
+                                                              std::optional<WindowState>& taken)
 {
     if (!taken || !layout.isRunning())
         taken = m_window();
@@ -108,8 +108,8 @@ void ShippingLayouts::ppHeaderBand2BeforePrint()
 
 void ShippingLayouts::ppGroupHeaderBand1BeforePrint()
 {
-    const bool show =
-        runState(*m_analitico, m_analiticoState).notesTicked && !m_analitico->fieldValue(QStringLiteral("OBSERVACAO")).isNull();
+    const bool show = runState(*m_analitico, m_analiticoState).notesTicked &&
+                      !m_analitico->fieldValue(QStringLiteral("OBSERVACAO")).isNull();
     m_analitico->controlByName(QStringLiteral("ppLabel24")).setVisible(show);
     m_analitico->controlByName(QStringLiteral("ppDBMemo1")).setVisible(show);
 }

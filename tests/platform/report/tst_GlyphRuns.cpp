@@ -89,7 +89,9 @@ std::vector<Placed> manyNames(int page)
 {
     std::vector<Placed> placed;
     for (int i = 0; i < 120; ++i) {
-        const QString name = QStringLiteral("CLIENTE %1 LOJA %2").arg(page * 1000 + i, 5, 10, QChar(u'0')).arg(QChar(u'A' + i % 26));
+        const QString name = QStringLiteral("CLIENTE %1 LOJA %2")
+                                 .arg(page * 1000 + i, 5, 10, QChar(u'0'))
+                                 .arg(QChar(u'A' + i % 26));
         placed.push_back({name, i % 2, 10 + (i % 3) * 65.0, 10 + (i / 3) * 6.5});
         placed.push_back({name, i % 2, 10 + (i % 3) * 65.0, 13 + (i / 3) * 6.5});
     }
@@ -188,8 +190,8 @@ void TestGlyphRuns::wordsAndPlacesAsDrawTextGivesThem()
         // 1/64 of a device pixel is 0.00033 mm: the glyphs must land where drawText puts them.
         for (size_t i = 0; i < got.size(); ++i) {
             const QRectF a = got[i].box, b = want[i].box;
-            if (std::abs(a.left() - b.left()) > 1e-4 || std::abs(a.top() - b.top()) > 1e-4
-                || std::abs(a.width() - b.width()) > 1e-4 || std::abs(a.height() - b.height()) > 1e-4)
+            if (std::abs(a.left() - b.left()) > 1e-4 || std::abs(a.top() - b.top()) > 1e-4 ||
+                std::abs(a.width() - b.width()) > 1e-4 || std::abs(a.height() - b.height()) > 1e-4)
                 QFAIL(qPrintable(QStringLiteral("page %1, \"%2\": %3,%4 %5x%6 mm, drawText %7,%8 %9x%10 mm")
                                      .arg(page + 1)
                                      .arg(got[i].text)
