@@ -2,12 +2,14 @@
 // several fonts and sizes, repeated on a page and over pages, read back with poppler must give the
 // words and boxes that QPainter::drawText gives for the same texts at the same places.
 #include "PdfText.h"
+#include "platform/report/GlyphRunCache.h"
 #include "platform/report/PageDisplayList.h"
 #include "platform/report/PdfDevice.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/Units.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -153,6 +155,7 @@ class TestGlyphRuns : public QObject
 private slots:
     void wordsAndPlacesAsDrawTextGivesThem_data();
     void wordsAndPlacesAsDrawTextGivesThem();
+    void keptTextsOutliveThePageBuffer();
 };
 
 void TestGlyphRuns::wordsAndPlacesAsDrawTextGivesThem_data()
@@ -203,6 +206,48 @@ void TestGlyphRuns::wordsAndPlacesAsDrawTextGivesThem()
                                      .arg(b.top())
                                      .arg(b.width())
                                      .arg(b.height())));
+        }
+    }
+}
+
+// A page's texts are views of its buffer; the buffer is reused for the next page. A kept text must
+// keep its own copy: one read through the view would later read as another page's text and hand
+// that text the glyphs of the first (the kept texts are rehashed as more are added).
+void TestGlyphRuns::keptTextsOutliveThePageBuffer()
+{
+    QPdfWriter writer(QStringLiteral("/dev/null"));
+    writer.setResolution(kResolution);
+    const QFont font(faceFont(kFaces[0]), &writer);
+    const auto glyphsOf = [&](const QString& text) {
+        QTextLayout layout(text, font);
+        layout.beginLayout();
+        layout.createLine().setLineWidth(1e7);
+        layout.endLayout();
+        return layout.glyphRuns().value(0).glyphIndexes();
+    };
+
+    GlyphRunCache cache;
+    QString buffer = QString::fromLatin1("MAMINHA RESFRIADA"); // owned: written in place below
+    const QString view = QString::fromRawData(buffer.constData(), buffer.size());
+    QVERIFY(cache.runs(0, font, view) == nullptr); // the first time is left to drawText
+    QVERIFY(cache.runs(0, font, view) != nullptr); // then it is kept
+    const QString later = QStringLiteral("Desossa/Embalagem");
+    std::copy(later.begin(), later.end(), buffer.data()); // the next page, same place
+    QCOMPARE(view.constData(), buffer.constData());
+    QCOMPARE(view, later);
+    for (int i = 0; i < 1500; ++i) { // more texts kept: the kept texts are rehashed
+        const QString other = QStringLiteral("CLIENTE %1").arg(i);
+        cache.runs(0, font, other);
+        cache.runs(0, font, other);
+    }
+
+    for (int time = 1; time <= 2; ++time) {
+        const QList<QGlyphRun>* runs = cache.runs(0, font, later);
+        if (runs) {
+            QCOMPARE(runs->size(), 1);
+            QCOMPARE(runs->front().glyphIndexes(), glyphsOf(later));
+        } else {
+            QCOMPARE(time, 1);
         }
     }
 }
