@@ -9,10 +9,10 @@
 #include "platform/report/Units.h"
 
 #include <QFontMetricsF>
-#include <QTextLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QtTest>
 
 using namespace zarno::report;
