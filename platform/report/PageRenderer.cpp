@@ -1,10 +1,12 @@
 #include "PageRenderer.h"
 
+#include "GlyphRunCache.h"
 #include "ReportDocument.h"
 #include "Units.h"
 
 #include <QFontMetricsF>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
@@ -22,6 +24,23 @@ double keptInside(double textX, double width, const QRectF& area)
 }
 
 } // namespace
+
+PageRenderer::PageRenderer(const ReportDocument& document) : m_document(document) {}
+
+PageRenderer::~PageRenderer() = default;
+
+GlyphRunCache* PageRenderer::glyphRuns(const QPainter& painter, double fontScale) const
+{
+    const QPaintEngine* engine = painter.paintEngine();
+    if (!engine || engine->type() != QPaintEngine::Pdf)
+        return nullptr;
+    if (!m_glyphRuns || m_glyphDevice != painter.device() || m_glyphScale != fontScale) {
+        m_glyphRuns = std::make_unique<GlyphRunCache>();
+        m_glyphDevice = painter.device();
+        m_glyphScale = fontScale;
+    }
+    return m_glyphRuns.get();
+}
 
 void PageRenderer::paint(QPainter& painter, int pageIndex, double pixelsPerMm, QPointF origin) const
 {
@@ -79,12 +98,16 @@ void PageRenderer::paint(QPainter& painter, const PageDisplayList& page, int pag
     }
 
     painter.setPen(Qt::black);
+    GlyphRunCache* prepared = glyphRuns(painter, fontScale);
+    QFont painterFont;
     int currentFont = -1;
     const QString& buffer = page.textBuffer();
     for (const DisplayText& item : page.texts()) {
         DeviceFont& font = deviceFont(item.font);
         if (currentFont != item.font) {
             painter.setFont(font.font);
+            if (prepared)
+                painterFont = painter.font();
             currentFont = item.font;
         }
         QString text;
@@ -106,13 +129,23 @@ void PageRenderer::paint(QPainter& painter, const PageDisplayList& page, int pag
             textX = keptInside(textX, width, m_document.printableArea());
         }
         const QPointF at = px(textX, item.y) + QPointF(0, font.ascent);
+        const QList<QGlyphRun>* runs = prepared ? prepared->runs(item.font, painterFont, text) : nullptr;
+        auto draw = [&] {
+            if (!runs) {
+                painter.drawText(at, text);
+                return;
+            }
+            const QPointF origin = GlyphRunCache::origin(at);
+            for (const QGlyphRun& run : *runs)
+                painter.drawGlyphRun(origin, run);
+        };
         if (item.flags & DisplayText::Clip) {
             painter.save();
             painter.setClipRect(QRectF(px(item.x, item.y), QSizeF(item.width * k, item.height * k)));
-            painter.drawText(at, text);
+            draw();
             painter.restore();
         } else {
-            painter.drawText(at, text);
+            draw();
         }
     }
     painter.restore();

@@ -48,6 +48,14 @@ void ShippingLayouts::setUserAndRegion(report::Report& layout, const QString& us
         .setCaption(state.teamMode ? QStringLiteral("Equipe:") : QStringLiteral("Região:"));
 }
 
+const ShippingLayouts::WindowState& ShippingLayouts::runState(const report::Report& layout,
+                                                              std::optional<WindowState>& taken)
+{
+    if (!taken || !layout.isRunning())
+        taken = m_window();
+    return *taken;
+}
+
 void ShippingLayouts::loadLogoOnce(const QString& image, bool& loaded)
 {
     report::ReportControl* control =
@@ -62,7 +70,8 @@ void ShippingLayouts::loadLogoOnce(const QString& image, bool& loaded)
 
 void ShippingLayouts::ppAnaliticoBeforePrint()
 {
-    const WindowState state = m_window();
+    m_analiticoState = m_window();
+    const WindowState& state = *m_analiticoState;
     setUserAndRegion(*m_analitico, QStringLiteral("ppNomeUsuario"), QStringLiteral("ppLabel26"), state);
     if (!state.syntheticType)
         m_analitico->controlByName(QStringLiteral("ppLabel2")).setCaption(state.reportTitle);
@@ -71,7 +80,8 @@ void ShippingLayouts::ppAnaliticoBeforePrint()
 
 void ShippingLayouts::ppSinteticoBeforePrint()
 {
-    const WindowState state = m_window();
+    m_sinteticoState = m_window();
+    const WindowState& state = *m_sinteticoState;
     setUserAndRegion(*m_sintetico, QStringLiteral("ppNomeUsuario1"), QStringLiteral("ppLabel64"), state);
     if (!state.syntheticType)
         return;
@@ -87,19 +97,19 @@ void ShippingLayouts::ppSinteticoBeforePrint()
 
 void ShippingLayouts::ppHeaderBand1BeforePrint()
 {
-    m_window().echo.fill(*m_analitico, true);
+    runState(*m_analitico, m_analiticoState).echo.fill(*m_analitico, true);
 }
 
 void ShippingLayouts::ppHeaderBand2BeforePrint()
 {
     loadLogoOnce(QStringLiteral("ppImage2"), m_logo2Loaded);
-    m_window().echo.fill(*m_sintetico, false);
+    runState(*m_sintetico, m_sinteticoState).echo.fill(*m_sintetico, false);
 }
 
 void ShippingLayouts::ppGroupHeaderBand1BeforePrint()
 {
-    const bool show =
-        m_window().notesTicked && !m_analitico->fieldValue(QStringLiteral("OBSERVACAO")).isNull();
+    const bool show = runState(*m_analitico, m_analiticoState).notesTicked &&
+                      !m_analitico->fieldValue(QStringLiteral("OBSERVACAO")).isNull();
     m_analitico->controlByName(QStringLiteral("ppLabel24")).setVisible(show);
     m_analitico->controlByName(QStringLiteral("ppDBMemo1")).setVisible(show);
 }

@@ -37,7 +37,8 @@ namespace zarno::shipping {
 class ShippingLayouts
 {
 public:
-    // What the print-time operations read from the window, taken each time one runs.
+    // What the print-time operations read from the window: taken when a layout's run starts (its
+    // before-print) and read by the band operations of that run, taken afresh outside a run.
     struct WindowState
     {
         bool teamMode = false;      // the company's order entry is filtered by team
@@ -88,11 +89,14 @@ private:
     void loadLogoOnce(const QString& image, bool& loaded);
     void setUserAndRegion(report::Report& layout, const QString& userLabel, const QString& regionLabel,
                           const WindowState& state);
+    const WindowState& runState(const report::Report& layout, std::optional<WindowState>& taken);
 
     std::function<WindowState()> m_window;
     Services m_services;
     std::unique_ptr<report::Report> m_analitico;
     std::unique_ptr<report::Report> m_sintetico;
+    std::optional<WindowState> m_analiticoState; // of the run under way (or the last one)
+    std::optional<WindowState> m_sinteticoState;
     bool m_logo1Loaded = false;
     bool m_logo2Loaded = false;
 };

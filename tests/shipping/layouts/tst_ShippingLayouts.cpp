@@ -530,10 +530,12 @@ void TestShippingLayouts::criteriaEcho()
 
 void TestShippingLayouts::orderNoteShowsOnlyWhenTickedAndPresent()
 {
-    for (const bool ticked : {true, false}) {
-        Fixture f;
+    // The same window printed again after the box was ticked or cleared: each run reads it anew.
+    Fixture f;
+    int run = 0;
+    for (const bool ticked : {true, false, true}) {
         f.window.notesTicked = ticked;
-        PdfText pdf = f.print(f.layouts.ppAnalitico(), m_dir, ticked ? "t.pdf" : "u.pdf");
+        PdfText pdf = f.print(f.layouts.ppAnalitico(), m_dir, QStringLiteral("notes%1.pdf").arg(++run));
         // order 5001 has a note, 5002 has none
         QCOMPARE(int(boxesOf(pdf, "Observação:").size()), ticked ? 1 : 0);
         QCOMPARE(int(boxesOf(pdf, "manhã").size()), ticked ? 1 : 0);
