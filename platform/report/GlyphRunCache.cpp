@@ -38,15 +38,21 @@ bool isPlainLine(const QString& text)
     return true;
 }
 
-// The text shaped as one left-to-right line, its glyphs placed from the start of its baseline.
-QList<QGlyphRun> shapedLine(const QFont& font, const QString& text)
+// Starts laying the layout's text out left to right without wrapping; the caller adds the line.
+void beginUnwrappedLine(QTextLayout& layout)
 {
-    QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(Qt::LeftToRight);
     layout.setTextOption(option);
     layout.beginLayout();
+}
+
+// The text shaped as one left-to-right line, its glyphs placed from the start of its baseline.
+QList<QGlyphRun> shapedLine(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text, font);
+    beginUnwrappedLine(layout);
     QTextLine line = layout.createLine();
     line.setLineWidth(1e7);
     const bool oneLine = !layout.createLine().isValid();
@@ -119,11 +125,7 @@ GlyphRunCache::Font& GlyphRunCache::font(int fontIndex, const QFont& deviceFont)
         }
     }
     QTextLayout layout(pairs, deviceFont);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(Qt::LeftToRight);
-    layout.setTextOption(option);
-    layout.beginLayout();
+    beginUnwrappedLine(layout);
     layout.createLine().setLineWidth(1e7);
     layout.endLayout();
     const QList<QGlyphRun> runs = layout.glyphRuns();
