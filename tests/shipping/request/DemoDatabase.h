@@ -15,6 +15,18 @@
 
 namespace shipping_test {
 
+// The database component "Data_Base" on the demo file at `path`, logged in as `user` (demo password).
+inline std::unique_ptr<zarno::db::Database> demoSession(const QString& path, const QString& user)
+{
+    auto database = std::make_unique<zarno::db::Database>("Data_Base", "ORACLE");
+    zarno::db::ParamList params;
+    params.setValue("SERVER NAME", path);
+    params.setValue("USER NAME", user);
+    params.setValue("PASSWORD", zarno::standin::DemoOptions::kDefaultUserPassword);
+    database->setParams(params);
+    return database;
+}
+
 class DemoDatabase
 {
 public:
@@ -30,12 +42,7 @@ public:
     void login(const QString& user = QStringLiteral("ZARNO"))
     {
         m_database.reset();
-        m_database = std::make_unique<zarno::db::Database>("Data_Base", "ORACLE");
-        zarno::db::ParamList params;
-        params.setValue("SERVER NAME", m_path);
-        params.setValue("USER NAME", user);
-        params.setValue("PASSWORD", zarno::standin::DemoOptions::kDefaultUserPassword);
-        m_database->setParams(params);
+        m_database = demoSession(m_path, user);
     }
 
     void logout() { m_database.reset(); }

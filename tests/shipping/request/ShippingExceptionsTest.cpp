@@ -4,6 +4,7 @@
 // whole company, and expedicao-report prints them, fails on them when asked to and writes them to
 // the workbook's sheet "Exceções" (read back with openpyxl).
 
+#include "DemoDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/ParamList.h"
 #include "shipping/request/ExceptionsSummary.h"
@@ -142,12 +143,7 @@ protected:
         if (!changes.empty())
             SqliteFile(path).exec(changes);
         m_database.reset();
-        m_database = std::make_unique<zarno::db::Database>("Data_Base", "ORACLE");
-        zarno::db::ParamList params;
-        params.setValue("SERVER NAME", path);
-        params.setValue("USER NAME", user);
-        params.setValue("PASSWORD", zarno::standin::DemoOptions::kDefaultUserPassword);
-        m_database->setParams(params);
+        m_database = shipping_test::demoSession(path, user);
         return path;
     }
 
